@@ -182,19 +182,23 @@ public:                                                                         
 #define VM_CAT2_(a, b) a##b
 #define VM_CAT_(a, b) VM_CAT2_(a, b)
 
+// The helpers' names are numbered by __COUNTER__, unique also where several
+// source files are compiled as one (a unity build).
 #define VM_REGISTER_(X, name, superName, path, init, creator, isInterface, isAbstract)        \
+    VM_REGISTER_N_(__COUNTER__, X, name, superName, path, init, creator, isInterface, isAbstract)
+#define VM_REGISTER_N_(n, X, name, superName, path, init, creator, isInterface, isAbstract)   \
     static_assert(std::is_same_v<X::_VM_Self, X>, "the class body lacks its VM_CLASS line");  \
     static_assert(std::is_base_of_v<X::_VM_Base, X>, "the VM_CLASS base is not a base");      \
     ::java::lang::Class* X::_VM_classStatic = nullptr;                                        \
-    static void VM_CAT_(_vm_register_, __LINE__)()                                            \
+    static void VM_CAT_(_vm_register_, n)()                                                   \
     {                                                                                         \
         VMStaticInitializer initializer = (init);                                             \
         X::_VM_classStatic = _VM_defineClass({name, superName, path,                          \
             initializer ? initializer : &_VM_emptyStaticInitializer, creator, isInterface,   \
             isAbstract});                                                                     \
     }                                                                                         \
-    static VMClassRegistrar VM_CAT_(_vm_registrar_, __LINE__)(                                \
-        &VM_CAT_(_vm_register_, __LINE__), &X::_VM_classStatic, &X::_VM_Base::_VM_classStatic)
+    static VMClassRegistrar VM_CAT_(_vm_registrar_, n)(                                       \
+        &VM_CAT_(_vm_register_, n), &X::_VM_classStatic, &X::_VM_Base::_VM_classStatic)
 
 #define VM_REGISTER_CLASS(X, name, superName, path, init)                                     \
     VM_REGISTER_(X, name, superName, path, init, &_VM_createInstance<X>, false, false)
@@ -205,6 +209,6 @@ public:                                                                         
 #define VM_REGISTER_INTERFACE(X, name, path, init)                                            \
     VM_REGISTER_(X, name, "", path, init, nullptr, true, true)
 #define VM_IMPLEMENTS(X, interfaceName)                                                       \
-    static VMInterfaceRecord VM_CAT_(_vm_interface_, __LINE__)(&X::_VM_classStatic, interfaceName)
+    static VMInterfaceRecord VM_CAT_(_vm_interface_, __COUNTER__)(&X::_VM_classStatic, interfaceName)
 #define VM_REGISTER_ENTRY_POINT(X, function)                                                  \
-    static VMEntryPointRecord VM_CAT_(_vm_entry_, __LINE__)(&X::_VM_classStatic, function)
+    static VMEntryPointRecord VM_CAT_(_vm_entry_, __COUNTER__)(&X::_VM_classStatic, function)
