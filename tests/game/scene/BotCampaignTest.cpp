@@ -26,7 +26,6 @@
 
 #include "game/scene/BotFixture.h"
 #include "game/scene/mainGame/PlayHarness.h"
-#include "global/GameGlobals.h"
 #include "main/Game.h"
 #include "scene/SceneManager.h"
 #include "scene/mainGame/MainGame.h"
@@ -212,20 +211,6 @@ constexpr int32_t kCampaignTries = 3;
 // reaches its price: the main gun and the barrier it flies with.
 const Purchase kShoppingList[] = {{true, 0}, {false, 0}, {true, 0}, {false, 0}};
 
-// The level owned of a kind, and the price of its next level.
-int32_t levelOf(Purchase p)
-{
-    VMPtr<VMArray<int32_t, 1>> levels =
-        p.weapon ? main::Game::itemLevelsA : main::Game::itemLevelsB;
-    return (*levels)[p.kind];
-}
-int32_t priceOf(Purchase p)
-{
-    VMPtr<VMArray<int32_t, 2>> prices =
-        p.weapon ? global::GameGlobals::weaponPrices : global::GameGlobals::itemPrices;
-    return (*prices->get(p.kind))[levelOf(p)];
-}
-
 class BotCampaignTest : public BotFixture {};
 
 TEST_F(BotCampaignTest, ClearsEveryStageFromANewSaveBuyingOnTheWay)
@@ -249,6 +234,8 @@ TEST_F(BotCampaignTest, ClearsEveryStageFromANewSaveBuyingOnTheWay)
             Line line;
             line.attempt = attempt;
             line.money = MainGame::money;
+            EXPECT_EQ(line.money, lines.empty() ? 0 : lines.back().flight.moneyAfter)
+                << "the money won";
             while (next < std::size(kShoppingList) &&
                    MainGame::money >= priceOf(kShoppingList[next])) {
                 Purchase p = kShoppingList[next++];

@@ -8,6 +8,7 @@
 #include "game/scene/mainGame/PlayHarness.h"
 #include "game/scene/menu/MenuFixture.h"
 #include "game/support/Screenshot.h"
+#include "global/GameGlobals.h"
 #include "main/Game.h"
 #include "scene/SceneManager.h"
 #include "scene/mainGame/ClsPlayer.h"
@@ -116,6 +117,20 @@ void BotFixture::choose(bool weapon, int32_t kind)
     ASSERT_EQ(weapon ? ClsPlayer::weaponKind : ClsPlayer::supportKind, kind);
 }
 
+int32_t BotFixture::levelOf(Purchase p)
+{
+    VMPtr<VMArray<int32_t, 1>> levels =
+        p.weapon ? main::Game::itemLevelsA : main::Game::itemLevelsB;
+    return (*levels)[p.kind];
+}
+
+int32_t BotFixture::priceOf(Purchase p)
+{
+    VMPtr<VMArray<int32_t, 2>> prices =
+        p.weapon ? global::GameGlobals::weaponPrices : global::GameGlobals::itemPrices;
+    return (*prices->get(p.kind))[std::min(levelOf(p), main::Game::MAX_ITEM_LEVEL - 1)];
+}
+
 bool BotFixture::buy(Purchase p)
 {
     auto* shop = running<ShopMenu>();
@@ -123,8 +138,9 @@ bool BotFixture::buy(Purchase p)
     if (shop == nullptr)
         return false;
     choose(p.weapon, p.kind);
-    VMPtr<VMArray<int32_t, 1>> levels = p.weapon ? main::Game::itemLevelsA : main::Game::itemLevelsB;
-    int32_t before = (*levels)[p.kind];
+    int32_t level = levelOf(p);
+    int32_t money = MainGame::money;
+    int32_t price = priceOf(p);
     tapKey(menutest::kRightSoftKey);
     EXPECT_EQ(shop->state, ShopMenu::BUY_QUESTION);
     tapKey(menutest::kLeftKey);
@@ -132,7 +148,10 @@ bool BotFixture::buy(Purchase p)
     if (shop->state == ShopMenu::NOTICE)
         tapKey(menutest::kSelectKey);
     EXPECT_EQ(shop->state, ShopMenu::BROWSING);
-    return (*levels)[p.kind] == before + 1;
+    if (levelOf(p) != level + 1)
+        return false;
+    EXPECT_EQ(MainGame::money, money - price) << "paid";
+    return true;
 }
 
 void BotFixture::startPlay(int32_t weapon, int32_t support)
@@ -157,8 +176,6 @@ StageTry BotFixture::fly(bool topUp, const std::string& pictures, int32_t every)
     if (play == nullptr)
         return run;
     run.stage = MainGame::stage;
-    run.level = MainGame::difficulty;
-    run.moneyBefore = MainGame::money;
     bot.reset();
     playtest::Steer held;
     // The game keys of the four steering directions.

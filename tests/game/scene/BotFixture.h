@@ -19,12 +19,10 @@ namespace bottest {
 // One try of a stage.
 struct StageTry {
     int32_t stage = 0;
-    int32_t level = 0;
     // Frames from the end of the play scene's entry to the scene's end.
     int32_t frames = 0;
     bool cleared = false;
     int32_t shipsLost = 0;
-    int32_t moneyBefore = 0;
     int32_t moneyAfter = 0;
     std::vector<uint64_t> hashes;
 };
@@ -59,9 +57,12 @@ protected:
     // Stage selection: the right arrow key until stage s is chosen (past
     // the change guard), then Play: the shop.
     void toShop(int32_t s);
+    // The level owned of a kind, and the price of its next level.
+    static int32_t levelOf(Purchase p);
+    static int32_t priceOf(Purchase p);
     // In the shop: the next level of a kind, by keys: the kind chosen by
-    // the arrow keys in its row, the action key, Yes, select. False when
-    // the shop refused it.
+    // the arrow keys in its row, the action key, Yes, select; its price
+    // paid. False when the shop refused it.
     bool buy(Purchase p);
     // In the shop: these kinds chosen (owned), then the start row and
     // start: the play scene, entered.
