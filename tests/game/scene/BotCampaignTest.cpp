@@ -14,8 +14,8 @@
 //   VX_RECORD_REPLAY=1 ./build/default/tests/vx_tests_game
 //       --gtest_filter='BotCampaignTest.*:*BotStageTest.*'
 //
-// BotFlight.DISABLED_StageOnePictures writes the campaign's first stage,
-// flown by the bot from a new save, as pictures for `make flight`.
+// BotFlight.DISABLED_StageOnePictures writes stage 1, flown by the bot from
+// a new save, as pictures for `make flight`.
 
 #include <cstdio>
 #include <cstdlib>
