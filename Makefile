@@ -2,11 +2,13 @@
 # make fuzz: build the fuzz targets and run each for FUZZ_SECONDS.
 # make contact-sheets: build, then draw every picture set of the game's packs
 # into build/$(PRESET)/contact-sheets/ for review.
+# make flight: build, then the play bot's flight of stage 1 as an animated
+# PNG, build/$(PRESET)/flight/stage1.png (installs apngasm when missing).
 JOBS ?= $(shell nproc)
 PRESET ?= default
 FUZZ_SECONDS ?= 30
 
-.PHONY: all setup build run test test-asan test-tsan bench fuzz contact-sheets clean
+.PHONY: all setup build run test test-asan test-tsan bench fuzz contact-sheets flight clean
 
 all: build
 
@@ -39,6 +41,9 @@ fuzz: setup
 
 contact-sheets: build
 	@cmake --build --preset $(PRESET) --target vx_contact_sheets
+
+flight: build
+	@bash scripts/flight.sh $(PRESET)
 
 clean:
 	rm -rf build

@@ -72,6 +72,8 @@ void holdAtFrameSleep(DWORD milliseconds)
     gate.heldFrame = gate.canvas->lastFrameTime;
     while (!gate.open && gate.allowed == 0) {
         gate.waiting = true;
+        // The test waiting for the frame to end wakes.
+        gate.changed.notify_all();
         gate.changed.wait(lock);
     }
     gate.waiting = false;
@@ -173,14 +175,23 @@ bool HubFixture::frames(int32_t n)
         gate.allowed += n;
     }
     gate.changed.notify_all();
-    bool between = runFree([&] {
-        if (!thread->isAlive())
-            return true;
-        std::lock_guard lock(gate.mutex);
-        return gate.waiting && gate.allowed == 0;
-    });
+    // Blocked without the VM lock, which the frames need, until the canvas
+    // thread waits at the next frame's sleep; its end is looked for between
+    // short waits.
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool between = false;
+    while (!between && thread->isAlive() && std::chrono::steady_clock::now() < limit) {
+        uint32_t depth = HAL_releaseVMLock();
+        {
+            std::unique_lock lock(gate.mutex);
+            between = gate.changed.wait_for(lock, std::chrono::milliseconds(5), [] {
+                return gate.waiting && gate.allowed == 0;
+            });
+        }
+        HAL_restoreVMLock(depth);
+    }
     std::lock_guard lock(gate.mutex);
-    return between && gate.allowed == 0;
+    return (between || !thread->isAlive()) && gate.allowed == 0;
 }
 
 bool HubFixture::runUntil(const std::function<bool()>& done)

@@ -37,7 +37,7 @@ int32_t cubeIndex(int32_t c)
 
 } // namespace
 
-std::string writeScreenshot(VMPtr<Image> image, const std::string& name)
+bool writePicture(VMPtr<Image> image, const std::string& path)
 {
     int32_t width = image->getWidth();
     int32_t height = image->getHeight();
@@ -76,11 +76,24 @@ std::string writeScreenshot(VMPtr<Image> image, const std::string& name)
     VMPtr<ByteArray> png =
         tq::TqCanvas::createPalettedPng(pixels, 0, width, width, height, palette, -1);
 
-    std::filesystem::create_directories(VX_SCREENSHOT_DIR);
-    std::string path = std::string(VX_SCREENSHOT_DIR) + "/" + name + ".png";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&(*png)[0]), png->length);
-    EXPECT_TRUE(out.flush()) << path;
+    return bool(out.flush());
+}
+
+bool writeCanvasPicture(VMPtr<tq::TqCanvas> canvas, const std::string& path)
+{
+    VMPtr<Image> image = Image::createImage(canvas->getWidth(), canvas->getHeight(), false, 0);
+    // The game canvas's own drawing of its buffer, not the game's paint.
+    canvas->javax::microedition::lcdui::game::GameCanvas::paint(image->getGraphics());
+    return writePicture(image, path);
+}
+
+std::string writeScreenshot(VMPtr<Image> image, const std::string& name)
+{
+    std::filesystem::create_directories(VX_SCREENSHOT_DIR);
+    std::string path = std::string(VX_SCREENSHOT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(writePicture(image, path)) << path;
     std::cout << "screenshot: " << path << std::endl;
     return path;
 }

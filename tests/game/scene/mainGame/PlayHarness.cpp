@@ -1,10 +1,12 @@
 #include "game/scene/mainGame/PlayHarness.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "global/GameGlobals.h"
 #include "main/Game.h"
+#include "scene/mainGame/boss/ClsBoss_7.h"
 #include "scene/menu/StageSelectMenu.h"
 #include "tq/input/PointerInputEventManager.h"
 #include "tq/input/PointerInputKeyManager.h"
@@ -193,6 +195,24 @@ std::string hashListSource(const std::vector<uint64_t>& hashes)
     for (size_t i = 0; i < hashes.size(); i++)
         out << "0x" << hashes[i] << "ull," << ((i + 1) % 3 == 0 ? "\n" : " ");
     return out.str();
+}
+
+bool keptAfterDefeat(scene::mainGame::boss::ClsBoss* boss, int32_t i)
+{
+    auto* orbiting = dynamic_cast<scene::mainGame::boss::ClsBoss_7*>(boss);
+    return orbiting != nullptr &&
+           std::find(std::begin(orbiting->armIndex), std::end(orbiting->armIndex), i) !=
+               std::end(orbiting->armIndex);
+}
+
+std::vector<int32_t> partsStillInPlay(scene::mainGame::boss::ClsBoss* boss)
+{
+    std::vector<int32_t> parts;
+    for (int32_t i = 0; i < boss->nextItem; i++) {
+        if (!boss->isInactive(i) && !boss->isInvulnerable(i) && !keptAfterDefeat(boss, i))
+            parts.push_back(i);
+    }
+    return parts;
 }
 
 void PlayFixture::SetUp()

@@ -59,6 +59,14 @@ int32_t firstDivergentFrame(const std::vector<uint64_t>& recorded,
 // The list as C++ source, for pasting into a test when it is re-recorded.
 std::string hashListSource(const std::vector<uint64_t>& hashes);
 
+// Whether part i of a beaten boss stays in play by design: the arms that
+// circle stage 7's boss are never destroyed (hits only take their hit
+// points).
+bool keptAfterDefeat(scene::mainGame::boss::ClsBoss* boss, int32_t i);
+// The parts of a beaten boss that shots could still hit, but for those
+// kept by design: none once it is beaten.
+std::vector<int32_t> partsStillInPlay(scene::mainGame::boss::ClsBoss* boss);
+
 // What the player has bought: the selected weapon and support and their
 // levels (1..3).
 struct Loadout {

@@ -251,7 +251,8 @@ struct Case {
     int32_t stage, level, wait;
     playtest::Loadout loadout;
     std::set<int32_t> phases;
-    // Every part off at the end, and the running total spent.
+    // Every part off at the end (boss 7's arms excepted), and the running
+    // total spent.
     bool allOff, hpSpent;
     const uint64_t *hashes;
     size_t count;
@@ -372,11 +373,13 @@ TEST_P(BossStageTest, BeatenThroughEveryPhaseAsRecorded)
     VMPtr<ClsBoss> boss = MainGame::bossOf(c.stage);
     // Nothing left that shots can hit (boss 1's lower arm stays on,
     // untouchable; boss 3's pods that fell with a core are not counted off
-    // partsLeft).
-    for (int32_t i = 0; i < boss->nextItem; i++)
-        EXPECT_TRUE(boss->isInactive(i) || boss->isInvulnerable(i)) << "part " << i;
+    // partsLeft), but for boss 7's arms, which are never destroyed.
+    EXPECT_EQ(playtest::partsStillInPlay(boss.get()), std::vector<int32_t>{});
     if (c.allOff) {
-        EXPECT_EQ(boss->countActiveParts(), 0);
+        int32_t kept = 0;
+        for (int32_t i = 0; i < boss->nextItem; i++)
+            kept += playtest::keptAfterDefeat(boss.get(), i);
+        EXPECT_EQ(boss->countActiveParts(), kept);
     }
     if (c.hpSpent) {
         EXPECT_LT(boss->getBossHp(), 1);
