@@ -480,12 +480,12 @@ TEST_F(AddonTextTest, TheCaptionOfAWideItemRunsAndRestarts)
 {
     VMPtr<Addon> a = panel();
     a->setItemCount(2);
-    (*a->itemIds)[0] = LONG;
+    (*a->itemIds)[0] = uitest::LONG;
     (*a->itemIds)[1] = PLAY;
     a->setListArea(7, 0, 200, 100);
     main::Main::instance->selectFont(0);
     int32_t w = VMPtr<tq::util::text::RichFont>(main::Main::font)
-                    ->stringWidth(VMPtr<java::lang::String>(main::Main::texts->getString(LONG)));
+                    ->stringWidth(VMPtr<java::lang::String>(main::Main::texts->getString(uitest::LONG)));
     ASSERT_GT(w, 240);
 
     a->setHighlighted(0);

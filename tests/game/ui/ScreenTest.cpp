@@ -13,7 +13,14 @@
 
 using ui::ResManager;
 using ui::Screen;
-using namespace uitest;
+using uitest::ANIMS;
+using uitest::ANIMS_FOREVER;
+using uitest::ANIMS_NEXT;
+using uitest::ANIMS_ONCE;
+using uitest::GOBS;
+using uitest::Ints;
+using uitest::intArray;
+using uitest::ints;
 
 namespace {
 
