@@ -11,16 +11,7 @@ preset=${1:-default}
 build=build/$preset
 out=$build/flight
 
-if ! command -v apngasm >/dev/null; then
-  echo "flight: installing apngasm"
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends apngasm
-fi
+bash scripts/setup.sh apngasm
 
 rm -rf "$out"
 mkdir -p "$out/frames"

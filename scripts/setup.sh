@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, only those that are missing.
+# Installs the Debian packages the project needs, only those that are missing;
+# given package names, those instead.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont
   openssl
 )
+if [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

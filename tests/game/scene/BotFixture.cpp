@@ -138,6 +138,8 @@ bool BotFixture::buy(Purchase p)
     if (shop == nullptr)
         return false;
     choose(p.weapon, p.kind);
+    if (testing::Test::HasFatalFailure())
+        return false;
     int32_t level = levelOf(p);
     int32_t money = MainGame::money;
     int32_t price = priceOf(p);
@@ -204,7 +206,8 @@ StageTry BotFixture::fly(bool topUp, const std::string& pictures, int32_t every)
         if (!pictures.empty() && run.frames % every == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame-%05d", run.frames / every);
-            vxtest::writeCanvasPicture(VMPtr<tq::TqCanvas>(canvas), pictures + name + ".png");
+            EXPECT_TRUE(vxtest::writeCanvasPicture(VMPtr<tq::TqCanvas>(canvas),
+                                                   pictures + name + ".png"));
         }
         if (run.frames % kEvery == 0)
             run.hashes.push_back(playtest::playStateHash(*play));
@@ -226,19 +229,21 @@ StageTry BotFixture::fly(bool topUp, const std::string& pictures, int32_t every)
     return run;
 }
 
-void BotFixture::expectAsRecorded(const char* what, const std::vector<uint64_t>& recorded,
+void BotFixture::expectAsRecorded(const char* what, const RecordedFlight& recorded,
                                   const StageTry& flown)
 {
     bool recording = std::getenv("VX_RECORD_REPLAY") != nullptr;
-    int32_t divergent = playtest::firstDivergentFrame(recorded, flown.hashes, kEvery);
-    if (recording || divergent != -1) {
-        std::printf("// %s, stage %d: %d frames\n{\n%s},\n", what, flown.stage + 1,
-                    flown.frames, playtest::hashListSource(flown.hashes).c_str());
+    int32_t divergent = playtest::firstDivergentFrame(recorded.hashes, flown.hashes, kEvery);
+    if (recording || divergent != -1 || flown.frames != recorded.frames) {
+        std::printf("// %s: stage %d\n{%d, {\n%s}},\n", what, flown.stage + 1, flown.frames,
+                    playtest::hashListSource(flown.hashes).c_str());
     }
     if (!recording) {
         EXPECT_EQ(divergent, -1) << what << ", stage " << flown.stage + 1
                                  << ": the play first differs from the recording by frame "
                                  << divergent;
+        EXPECT_EQ(flown.frames, recorded.frames) << what << ", stage " << flown.stage + 1
+                                                 << ": frames to the stage's end";
     }
 }
 

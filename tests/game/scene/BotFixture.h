@@ -27,6 +27,12 @@ struct StageTry {
     std::vector<uint64_t> hashes;
 };
 
+// A flight as recorded: its length and the play state's hashes on the way.
+struct RecordedFlight {
+    int32_t frames;
+    std::vector<uint64_t> hashes;
+};
+
 // A shop purchase: a level of a main weapon (weapon) or of a support.
 struct Purchase {
     bool weapon = true;
@@ -76,10 +82,10 @@ protected:
     // In the shop: the row of weapons or supports by the up and down keys,
     // then the kind by the right key.
     void choose(bool weapon, int32_t kind);
-    // A stage flown to its clear against the hashes recorded for it; the
-    // new list as source when they differ, or always when VX_RECORD_REPLAY
+    // A stage flown against its recording: the hashes and the length; the
+    // new record as source when they differ, or always when VX_RECORD_REPLAY
     // is set (which then compares nothing).
-    static void expectAsRecorded(const char* what, const std::vector<uint64_t>& recorded,
+    static void expectAsRecorded(const char* what, const RecordedFlight& recorded,
                                  const StageTry& flown);
 
     // A game key pressed, seen, released, seen.
