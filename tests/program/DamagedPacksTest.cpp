@@ -133,19 +133,33 @@ std::string describe(const Case& c)
     return c.file + " " + kinds[int(c.damage)];
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Each start takes seconds under a sanitizer: each damage on one part.
+constexpr bool kEveryPart = false;
+#else
+constexpr bool kEveryPart = true;
+#endif
+
 // Every part's main file missing, cut in half, and with a bit flipped in its
 // first chunk's id; each part's first data file cut in half and its first
-// picture missing; and a picture the title loads with a flipped bit, found
-// only when it is decoded during play.
+// picture missing; and a picture the logo scene loads with a flipped bit,
+// found only when it is decoded, on the canvas thread.
 std::vector<Case> cases()
 {
     std::vector<Case> all;
     for (int part = 1; part <= 7; part++) {
         std::string base = "RP" + std::to_string(part) + "part";
-        for (Damage d : {Damage::Missing, Damage::Truncated, Damage::Flipped})
-            all.push_back({base + "0.rp", d, 8, base + "0.rp"});
-        all.push_back({base + "1.rp", Damage::Truncated, 0, base + "1.rp"});
-        all.push_back({base + "2.png", Damage::Missing, 0, base + "2.png"});
+        std::vector<Case> damages = {
+            {base + "0.rp", Damage::Missing, 0, base + "0.rp"},
+            {base + "0.rp", Damage::Truncated, 0, base + "0.rp"},
+            {base + "0.rp", Damage::Flipped, 8, base + "0.rp"},
+            {base + "1.rp", Damage::Truncated, 0, base + "1.rp"},
+            {base + "2.png", Damage::Missing, 0, base + "2.png"},
+        };
+        for (size_t k = 0; k < damages.size(); k++) {
+            if (kEveryPart || int(k) + 1 == part)
+                all.push_back(damages[k]);
+        }
     }
     all.push_back({"RP3part2.png", Damage::Flipped, 5000, "pack RP3"});
     return all;
