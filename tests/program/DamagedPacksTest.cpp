@@ -178,6 +178,7 @@ TEST(DamagedPacksTest, EachEndsTheProgramAtOnceWithCodeOneAndItsName)
         EXPECT_LT(run.seconds, 10);
         EXPECT_THAT(run.err, ::testing::HasSubstr(c.named));
         EXPECT_THAT(run.err, ::testing::StartsWith("Vexalon stopped: "));
+        EXPECT_EQ(run.out, "") << "errors go to stderr";
         EXPECT_FALSE(hasSanitizerReport(run.err)) << run.err;
     }
 }
