@@ -1,6 +1,7 @@
 // The save layout: whatever record 1 of the progress or the settings store
 // holds, loading gives values in their ranges; a record of the whole layout
-// gives its values (clamped where they index tables), a shorter one or none
+// gives its values (clamped to their ranges: the money is never below 0,
+// what indexes a table stays inside it), a shorter one or none
 // the defaults; and loading again after that gives the same values.
 //
 // Layout: byte 0 chooses. Bit 0: the settings store, else the progress
@@ -66,6 +67,8 @@ std::vector<int32_t> expected(std::vector<int32_t> values, bool settings, const 
             value = std::clamp(value, 0, Game::ITEMS_A - 1);
         else if (i == 1)
             value = std::clamp(value, 0, Game::ITEMS_B - 1);
+        else if (i == 2)
+            value = std::clamp(value, 0, Game::MAX_MONEY);
         else if (i >= 3 && i < levels)
             value = whole ? std::clamp(value, 0, Game::MAX_ITEM_LEVEL) : i == 3 || i == 3 + Game::ITEMS_A;
         else if (i >= levels)

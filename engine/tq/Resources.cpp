@@ -99,6 +99,12 @@ void Resources::closePack()
     currentPack->close();
 }
 
+void Resources::checkPart(int32_t part)
+{
+    _VM_clinit();
+    currentPack->checkPart(part);
+}
+
 VMPtr<Resources::ByteArray> Resources::buildPack(VMPtr<ByteArrays> entries,
                                                  VMPtr<ByteArray> entryBytes)
 {

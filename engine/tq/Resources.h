@@ -51,6 +51,9 @@ class Resources : public virtual java::lang::Object {
     // cannot be read closes the pack, answering false.
     static bool openPackFromRecord(int32_t storeId);
     static void closePack();
+    // The pack's checkPart: the part's tables read and its entries' files
+    // found whole, or an exception naming the file; the pack is closed.
+    static void checkPart(int32_t part);
     // A plain pack of the entries with their type bytes.
     static VMPtr<ByteArray> buildPack(VMPtr<ByteArrays> entries, VMPtr<ByteArray> entryBytes);
     // A null palette decodes the picture as stored.

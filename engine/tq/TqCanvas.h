@@ -87,7 +87,9 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas,
     VMPtr<TqCanvas> init(VMPtr<MIDlet> midlet);
 
     // The canvas thread: waits for the first show, sends notice 0, then
-    // runs frames until the state is 4.
+    // runs frames until the state is 4. An exception that leaves a frame
+    // while the canvas stops ends the thread quietly; any other goes on to
+    // the thread's end.
     void run() override;
     // A resume request, and the loop may start.
     void showNotify() override;
@@ -111,6 +113,8 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas,
     virtual bool openUrl(VMPtr<java::lang::String> url);
     virtual bool openUrlAlias(VMPtr<java::lang::String> url);
 
+    // run() without its handling of exceptions.
+    void runLoop();
     // One pass of the loop; false when the canvas stopped inside the game's
     // update or the sound tick (the thread then ends without clean-up).
     bool runFrame();

@@ -5,6 +5,7 @@
 
 #include "java/lang/InterruptedException.h"
 #include "java/lang/System.h"
+#include "java/lang/Throwable.h"
 #include "tq/Resources.h"
 #include "tq/TqCanvas.h"
 #include "vm/VMSynchronized.h"
@@ -18,12 +19,26 @@ using java::lang::Thread;
 
 void TqCanvas::run()
 {
-    // A canvas stopped before its first show ends its thread here.
-    while (!started) {
+    try {
+        runLoop();
+    } catch (java::lang::Throwable* caught) {
+        VMPtr<java::lang::Throwable> escaped(caught);
+        // A stop tears down what the game's frame was using (it runs while
+        // the frame waits for the VM): the frame's failure is the stop's.
         if (applicationState == STATE_STOPPING)
             return;
-        sleep(50);
+        throw;
     }
+}
+
+void TqCanvas::runLoop()
+{
+    // A canvas stopped before its loop starts, also after its first show,
+    // ends its thread here: the loop would start the stopped game again.
+    while (!started && applicationState != STATE_STOPPING)
+        sleep(50);
+    if (applicationState == STATE_STOPPING)
+        return;
     startPointerInput();
     sizeChangePending = false;
     refreshScreenSize();

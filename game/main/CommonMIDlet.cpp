@@ -2,6 +2,7 @@
 
 #include "javax/microedition/lcdui/Display.h"
 #include "main/CommonCanvas.h"
+#include "tq/Resources.h"
 
 namespace main {
 
@@ -17,6 +18,8 @@ void CommonMIDlet::startApp()
         canvas->showNotify();
         return;
     }
+    for (int32_t part = 1; part <= checkedParts; part++)
+        tq::Resources::checkPart(part);
     canvas = CommonCanvas::newInstance()->init(VMPtr<CommonMIDlet>(this));
     main = Main::newInstance()->init(VMPtr<tq::TqCanvas>(canvas));
     javax::microedition::lcdui::Display::getDisplay(VMPtr<CommonMIDlet>(this))

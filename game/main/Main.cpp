@@ -1,6 +1,7 @@
 #include "main/Main.h"
 
-#include "java/io/PrintStream.h"
+#include <cstdio>
+
 #include "java/lang/Exception.h"
 #include "java/lang/System.h"
 #include "tq/MediaManagerImpl.h"
@@ -197,7 +198,7 @@ void Main::paint(VMPtr<Graphics> g)
                 picture->get(0)->paint(g, w / 2, h / 2, 0);
                 picture->set(0, nullptr);
             } else {
-                java::lang::System::out()->println("The loading picture cannot be read");
+                std::fprintf(stderr, "The loading picture cannot be read\n");
             }
         }
         offsetX = (w - WIDTH) / 2;

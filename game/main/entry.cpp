@@ -2,10 +2,35 @@
 // layer and runs it. Start-up boots the runtime with the application
 // manager, which loads the MIDlet declared in the application properties.
 
+#include <cstdio>
+
 #include "hal/hal.h"
+#include "java/lang/String.h"
+#include "java/lang/Throwable.h"
 #include "vm/VMBoot.h"
+#include "vm/VMCString.h"
+#include "vm/VMException.h"
+#include "vm/VMUtf8.h"
 #include "wince/loader.h"
 #include "wince/user.h"
+
+namespace {
+
+// An exception that escapes a thread (the canvas thread drives every frame)
+// or the start leaves the game without a way on: it says on stderr what
+// went wrong and ends the program with exit code 1, through the ordinary
+// exit, which keeps the saves whole.
+void endOnUncaught(java::lang::Throwable* escaped)
+{
+    VMPtr<java::lang::Throwable> held(escaped);
+    VMCString text;
+    _VM_stringToCString(held->toString(), &text);
+    std::fprintf(stderr, "Vexalon stopped: %s\n", text.text() ? text.text() : "");
+    std::fflush(stderr);
+    HAL_postExitWithCode(1);
+}
+
+} // namespace
 
 // The table in the platform's order: initialise, application event, leave
 // the VM, enter the VM, collect, shut down. The previous instance and the
@@ -15,6 +40,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand)
     HALCallbacks table{};
     _VM_fillCallbacks(&table);
     HAL_setCallbacks(&table);
+    _VM_setUncaughtHandler(&endOnUncaught);
     return HAL_main(instance, showCommand);
 }
 

@@ -1,6 +1,9 @@
 #include "ui/ResManager.h"
 
+#include "java/io/IOException.h"
 #include "java/lang/Exception.h"
+#include "java/lang/Integer.h"
+#include "java/lang/StringBuffer.h"
 #include "java/lang/System.h"
 #include "tq/Resources.h"
 #include "tq/ResourcesExt.h"
@@ -32,7 +35,9 @@ VMPtr<tq::AnimSet> readAnimSet(int32_t id)
 }
 
 // The Gob set of id; the pack is closed either way, and a set that cannot
-// be read throws with the cache unchanged.
+// be read throws with the cache unchanged. The engine's reader answers null
+// for damaged data: that throws too, naming the set, since an empty set
+// would fail later where nothing says which.
 VMPtr<tq::Gob::GobArray> readGobSet(int32_t id)
 {
     VMPtr<tq::Gob::GobArray> set;
@@ -44,10 +49,23 @@ VMPtr<tq::Gob::GobArray> readGobSet(int32_t id)
         throw;
     }
     Resources::closePack();
+    if (set == nullptr)
+        vm_throwNew<java::io::IOException>(ResManager::unreadableText("Gob set", id));
     return set;
 }
 
 } // namespace
+
+VMPtr<java::lang::String> ResManager::unreadableText(const char* kind, int32_t id)
+{
+    if (id == -1)
+        return java::lang::String::valueOf(id);
+    VMPtr<java::lang::StringBuffer> text = java::lang::StringBuffer::newInstance()->init(kind);
+    text->appendCString(" 0x")->append(java::lang::Integer::toHexString(id));
+    text->appendCString(" (")->append(id)->appendCString(") of pack RP");
+    text->append(id >> 10)->appendCString(" cannot be read");
+    return text->toString();
+}
 
 VMPtr<ResManager> ResManager::init()
 {

@@ -37,8 +37,12 @@ class ResManager : public virtual java::lang::Object {
     // none. A new Gob set and a new AnimSet of one call share a slot; a new
     // AnimSet is given the Gob set of the same call. An AnimSet that cannot
     // be read is cached as null; a Gob set that cannot be read throws and
-    // takes no slot. The pack is closed after every read.
+    // takes no slot (damaged data: IOException with unreadableText). The
+    // pack is closed after every read.
     static void load(int32_t gobSetId, int32_t animSetId);
+    // "<kind> 0x<id> (<id>) of pack RP<part> cannot be read": how a set
+    // that cannot be read is named; -1 (no set) gives "-1".
+    static VMPtr<java::lang::String> unreadableText(const char* kind, int32_t id);
     static int32_t getLastGobSlot();
     static int32_t getLastAnimSetSlot();
     // Drops one use of each slot (-1: none); the last use empties the entry.

@@ -41,5 +41,8 @@ void HAL_postEvent(int32_t type, int32_t count, const intptr_t* data, bool takeL
 void HAL_requestExit();
 // Asks the main window to run the exit sequence (window message 1025).
 void HAL_postExit();
+// The same, for a program that ends on a failure: HAL_main then returns code
+// (the first non-zero code asked for since start-up is kept).
+void HAL_postExitWithCode(int32_t code);
 // Remembers a URL to open in the system browser at shutdown.
 int32_t HAL_openURL(const char16_t* url, int32_t length, uint8_t* mustExit);

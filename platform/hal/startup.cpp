@@ -31,6 +31,7 @@ constexpr UINT kExitMessage = WM_USER + 1;  // 1025
 
 std::atomic<uint32_t> g_uiThreadId{0};
 std::atomic<bool> g_shuttingDown{false};
+std::atomic<int32_t> g_exitCode{0};
 HANDLE g_instanceMutex = nullptr;
 HALString* g_pendingUrl = nullptr;
 HALThread* g_mainThread = nullptr;
@@ -138,13 +139,14 @@ int HAL_main(void* instance, int showCommand)
     }
     int result = HAL_runMessageLoop();
     HAL_shutdown();
-    return result;
+    return result != 0 ? result : g_exitCode.load();
 }
 
 bool HAL_init(void* instance, int showCommand)
 {
     g_uiThreadId = GetCurrentThreadId();
     g_shuttingDown = false;
+    g_exitCode = 0;
     HAL_resetActivity();
     HAL_resetClock();
     HAL_reserveMemory();
@@ -233,6 +235,13 @@ void HAL_requestExit()
 void HAL_postExit()
 {
     PostMessageW(HAL_getMainWindow(), kExitMessage, 0, 0);
+}
+
+void HAL_postExitWithCode(int32_t code)
+{
+    int32_t none = 0;
+    g_exitCode.compare_exchange_strong(none, code);
+    HAL_postExit();
 }
 
 int32_t HAL_openURL(const char16_t* url, int32_t length, uint8_t* mustExit)

@@ -1,5 +1,6 @@
 #include "vm/VMBoot.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -127,7 +128,7 @@ int32_t _VM_start(VMInstance* vm, uint32_t minimumLimit, uint32_t maximumLimit,
         return 0;
     } catch (java::lang::Throwable* caught) {
         if (vm->bootPhase > VM_PHASE_FIRST_COLLECTION)
-            _VM_printUncaught(caught);
+            _VM_handleUncaught(caught);
         return 2;
     } catch (...) {
         return 2;
@@ -213,6 +214,32 @@ void _VM_printUncaught(java::lang::Throwable* escaped)
     VMPtr<java::lang::Throwable> held(escaped);
     try {
         held->printStackTrace();
+    } catch (java::lang::Throwable* failed) {
+        VMPtr<java::lang::Throwable> ignored(failed);
+    }
+}
+
+namespace {
+
+std::atomic<VMUncaughtHandler> uncaughtHandler{nullptr};
+
+} // namespace
+
+void _VM_setUncaughtHandler(VMUncaughtHandler handler)
+{
+    uncaughtHandler = handler;
+}
+
+void _VM_handleUncaught(java::lang::Throwable* escaped)
+{
+    VMPtr<java::lang::Throwable> held(escaped);
+    VMUncaughtHandler handler = uncaughtHandler;
+    if (!handler) {
+        _VM_printUncaught(held.get());
+        return;
+    }
+    try {
+        handler(held.get());
     } catch (java::lang::Throwable* failed) {
         VMPtr<java::lang::Throwable> ignored(failed);
     }

@@ -30,6 +30,16 @@ namespace java::lang { class Throwable; }
 // the boot; an exception while printing is dropped.
 void _VM_printUncaught(java::lang::Throwable* escaped);
 
+// What becomes of an exception that escapes a thread's run or the boot class's
+// entry. Without a handler its stack trace is printed and only that thread
+// ends; a program installs a handler to act on it instead (null puts the
+// printing back). The handler runs on the ending thread, under the VM lock;
+// an exception it lets out is dropped.
+using VMUncaughtHandler = void (*)(java::lang::Throwable* escaped);
+void _VM_setUncaughtHandler(VMUncaughtHandler handler);
+// Hands an escaped exception to the handler, or prints it.
+void _VM_handleUncaught(java::lang::Throwable* escaped);
+
 // Throws the exception a reference or pointer holds.
 #define VM_THROW(exception) ((exception)->_VM_throw())
 

@@ -97,7 +97,7 @@ void VMThread_run(VMThread* thread)
         VMPtr<java::lang::Thread> self(thread->threadObject);
         self->run();
     } catch (java::lang::Throwable* caught) {
-        _VM_printUncaught(caught);
+        _VM_handleUncaught(caught);
     } catch (VMExitException* caught) {
         VMPtr<VMExitException> exiting(caught);
         _VM_instance->exitRequested = 1;

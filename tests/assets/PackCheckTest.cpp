@@ -81,7 +81,7 @@ TEST_F(PackCheckTest, NamesTheLineAndTheIdOfEachResourceNotAsExpected)
         {"sound 0x402", "sound 0x402 (1026): is not a MIDI or WAVE sound: type -1"},
         {"texts 0x403", "texts 0x403 (1027): missing: the entry is empty"},
         {"texts 0x40D", "texts 0x40D (1037): missing or unreadable"},
-        {"gobset 0x800", "gobset 0x800 (2048): missing or unreadable: Missing resource pack file"},
+        {"gobset 0x800", "gobset 0x800 (2048): missing or unreadable: /RP2part0.rp: missing"},
         {"texts 0x406", "texts 0x406 (1030): missing or unreadable"},
     };
     for (const Case& c : cases) {

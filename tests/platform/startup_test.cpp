@@ -162,6 +162,30 @@ TEST(Startup, ExitMessageEndsTheLoopWithZeroAndDropsLaterEvents)
     EXPECT_EQ(runtime.shutdownCalls(), 1);
 }
 
+TEST(Startup, AnExitAskedWithACodeEndsTheProgramWithTheFirstCode)
+{
+    {
+        AppFolder app;
+        RecordingRuntime runtime;
+        int result = runtime.run([&] {
+            EXPECT_TRUE(runtime.waitForBoot());
+            HAL_postExitWithCode(3);
+            HAL_postExitWithCode(4);
+        });
+        EXPECT_EQ(result, 3);
+        EXPECT_EQ(runtime.events(), (std::vector<RecordedEvent>{{HAL_EVENT_EXIT, {}}}));
+        EXPECT_EQ(runtime.shutdownCalls(), 1);
+    }
+    // The next start begins without a code.
+    AppFolder app;
+    RecordingRuntime runtime;
+    EXPECT_EQ(runtime.run([&] {
+        EXPECT_TRUE(runtime.waitForBoot());
+        HAL_postExit();
+    }),
+              0);
+}
+
 TEST(Startup, UiThreadEntersTheVmForEachBurstOfMessages)
 {
     AppFolder app;

@@ -160,7 +160,7 @@ TEST_F(ResourcesFacadeTest, AMissingPartFileIsNamed)
 {
     std::filesystem::remove(app.path() + "/rsc/RP8.rp");
     EXPECT_TRUE(vmThrows<java::io::IOException>([] { Resources::getResourceBytes(facade::SECOND); },
-                                                "Missing resource pack file /RP8.rp"));
+                                                "/RP8.rp: missing"));
     EXPECT_EQ(text(facade::GREETING), "Hello from part one.\n");
 }
 

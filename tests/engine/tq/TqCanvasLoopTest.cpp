@@ -3,12 +3,16 @@
 // and frame pacing checked from the clock.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/support/TestGameCanvas.h"
 #include "hal/hal.h"
+#include "java/lang/NullPointerException.h"
+#include "support/LangTestSupport.h"
+#include "vm/VMException.h"
 #include "vm/VMEventRegistry.h"
 #include "wince/clock.h"
 
@@ -158,6 +162,61 @@ TEST_F(TqCanvasLoopTest, ExitBeforeTheFirstShowEndsTheWaitingThread)
     canvas->requestActivityState(TqCanvas::ACTIVITY_EXIT);
     EXPECT_TRUE(runUntil([&] { return !thread->isAlive(); }));
     EXPECT_EQ(canvas->updates, 0);
+}
+
+TEST_F(TqCanvasLoopTest, ExitAfterTheFirstShowBeforeTheLoopStartsEndsTheThreadUnstarted)
+{
+    // The thread is still waiting for the show when the exit comes.
+    show();
+    canvas->requestActivityState(TqCanvas::ACTIVITY_EXIT);
+    ASSERT_TRUE(runUntil([&] { return !thread->isAlive(); }));
+    EXPECT_EQ(canvas->noticeNumbers(), Notices{3});
+    EXPECT_EQ(canvas->updates, 0);
+    EXPECT_EQ(TqCanvas::applicationState, TqCanvas::STATE_STOPPING);
+}
+
+// The texts of the exceptions that reached the uncaught handling.
+std::vector<std::string> frameFailures;
+
+void recordFrameFailure(java::lang::Throwable* escaped)
+{
+    VMPtr<java::lang::Throwable> held(escaped);
+    frameFailures.push_back(vmText(held->toString()));
+}
+
+class TqCanvasFailingFrameTest : public TqCanvasLoopTest {
+protected:
+    // Runs two frames, then one whose update throws (after asking for the
+    // exit when stopFirst); the texts that reached the uncaught handling.
+    std::vector<std::string> failFrame(bool stopFirst)
+    {
+        frameFailures.clear();
+        _VM_setUncaughtHandler(&recordFrameFailure);
+        show();
+        EXPECT_TRUE(runFrames(2));
+        canvas->onUpdate = [this, stopFirst] {
+            // The stop tears the game down while the frame waits for the VM.
+            if (stopFirst)
+                canvas->requestActivityState(TqCanvas::ACTIVITY_EXIT);
+            vm_throwNew<java::lang::NullPointerException>();
+        };
+        EXPECT_TRUE(runUntil([&] { return !thread->isAlive(); }));
+        _VM_setUncaughtHandler(nullptr);
+        EXPECT_EQ(canvas->paints, 2);
+        return frameFailures;
+    }
+};
+
+TEST_F(TqCanvasFailingFrameTest, AFrameThatFailsEndsTheThreadAsUncaught)
+{
+    EXPECT_EQ(failFrame(false), std::vector<std::string>{"java.lang.NullPointerException"});
+    EXPECT_EQ(TqCanvas::applicationState, TqCanvas::STATE_RUNNING);
+}
+
+TEST_F(TqCanvasFailingFrameTest, AFrameThatFailsWhileTheCanvasStopsEndsTheThreadQuietly)
+{
+    EXPECT_EQ(failFrame(true), std::vector<std::string>{});
+    EXPECT_EQ(canvas->noticeNumbers(), (Notices{0, 3}));
 }
 
 TEST_F(TqCanvasLoopTest, ExitWhileAResumeWaitsForTheShowEndsTheThread)

@@ -3,15 +3,19 @@
 // notices, and destroying closes the sound before the hub's context goes
 // and the canvas stops.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "game/support/FakeScene.h"
 #include "game/support/HubFixture.h"
 #include "game/support/RecordingMediaManager.h"
 #include "javax/microedition/lcdui/Display.h"
+#include "support/LangTestSupport.h"
+#include "tq/io/resource/ResourcePack.h"
 
 using javax::microedition::lcdui::Display;
 using main::Main;
@@ -110,6 +114,48 @@ TEST_F(CommonMIDletTest, DestroyClosesTheSoundBeforeTheHubGoesAndThenStopsTheCan
     EXPECT_EQ(tq::TqCanvas::applicationState, tq::TqCanvas::STATE_STOPPING);
     EXPECT_TRUE(VMFixture_sleepUntil([&] { return !thread->isAlive(); }));
     EXPECT_NE(midlet->canvas, nullptr) << "the canvas is never dropped";
+}
+
+// The first start checks the game's seven parts before it makes anything.
+TEST_F(CommonMIDletTest, AMissingOrShortPackFileStopsTheFirstStartWithItsName)
+{
+    struct Case {
+        const char* file;
+        size_t keep;         // bytes kept; 0 removes the file
+        const char* thrown;  // the start of the exception's text
+    } cases[] = {
+        {"RP5part0.rp", 0, "java.io.IOException: /RP5part0.rp: missing"},
+        {"RP6part3.png", 100, "java.io.IOException: /RP6part3.png: damaged (100 bytes, entry "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        copyPack(VX_GAME_RSC);
+        std::string path = app.path() + "/rsc/" + c.file;
+        if (c.keep == 0)
+            std::filesystem::remove(path);
+        else
+            std::filesystem::resize_file(path, c.keep);
+        main::CommonMIDlet::checkedParts = main::CommonMIDlet::PACK_PARTS;
+        midlet = main::CommonMIDlet::newInstance()->init();
+        std::string thrown;
+        try {
+            midlet->startApp();
+        } catch (java::lang::Throwable* failed) {
+            VMPtr<java::lang::Throwable> keep(failed);
+            thrown = vmText(keep->toString());
+        }
+        EXPECT_THAT(thrown, ::testing::StartsWith(c.thrown));
+        EXPECT_EQ(midlet->canvas, nullptr);
+        EXPECT_EQ(midlet->main, nullptr);
+        EXPECT_EQ(tq::io::resource::ResourcePack::currentPart, -1);
+    }
+    // Whole again, the start goes on.
+    copyPack(VX_GAME_RSC);
+    midlet = main::CommonMIDlet::newInstance()->init();
+    midlet->startApp();
+    EXPECT_NE(midlet->main, nullptr);
+    canvas = vm_cast<main::CommonCanvas>(VMPtr<tq::TqCanvas>(midlet->canvas));
+    thread = tq::TqCanvas::canvasThread;
 }
 
 TEST_F(CommonMIDletTest, PauseAndDestroyBeforeAnyStartDoNothing)

@@ -218,12 +218,12 @@ TEST_F(MainTest, AnUnreadableLoadingPictureIsSaidOnceAndTheScreenStillCleared)
         Main::layoutPending = true;
         Main::loadingPicturePending = true;
         VMPtr<Image> image = Image::createImage(w, h, false, 0xFFFFFF);
-        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         Main::instance->paint(image->getGraphics());
         Main::instance->paint(image->getGraphics());
         Main::layoutPending = true;
         Main::instance->paint(image->getGraphics());
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "The loading picture cannot be read\n");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "The loading picture cannot be read\n");
         EXPECT_FALSE(Main::loadingPicturePending);
         EXPECT_FALSE(Main::layoutPending);
         EXPECT_EQ(pixels(image), std::vector<int32_t>(size_t(w * h), 0));

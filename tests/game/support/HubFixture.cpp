@@ -128,6 +128,8 @@ void HubFixture::startGame()
 {
     if (!windowOpen)
         openWindow(main::Main::WIDTH, main::Main::HEIGHT);
+    // The hub's pack holds parts 1 and 2 of the game's seven.
+    main::CommonMIDlet::checkedParts = 2;
     midlet = main::CommonMIDlet::newInstance()->init();
     midlet->startApp();
     canvas = vm_cast<main::CommonCanvas>(VMPtr<tq::TqCanvas>(midlet->canvas));

@@ -161,7 +161,8 @@ TEST_F(AddonTest, UnreadableBoxPicturesAreRefusedWithTheirUsesHandedBack)
     ResManager::animSets->set(animSlot, nullptr);
 
     VMPtr<Addon> a = panel();
-    const std::string id = std::to_string(Addon::FRAME_ANIM_SET);
+    static_assert(Addon::FRAME_ANIM_SET == 0x40F);
+    const std::string id = "AnimSet 0x40f (1039) of pack RP1 cannot be read";
     EXPECT_TRUE(vmThrows<java::lang::IllegalArgumentException>(
         [&] { a->setFrame(0, 0, 0, 100, 100); }, id.c_str()));
     EXPECT_TRUE(vmThrows<java::lang::IllegalArgumentException>(

@@ -7,7 +7,9 @@
 
 #include "CacheTestIds.h"
 #include "engine/support/PackFolderTest.h"
+#include "java/io/IOException.h"
 #include "java/lang/Throwable.h"
+#include "support/LangTestSupport.h"
 #include "tq/Resources.h"
 #include "ui/ResManager.h"
 
@@ -182,6 +184,11 @@ TEST_F(ResManagerTest, AnAnimSetWithoutAGobSetOrThatCannotBeReadIsCachedAsIs)
         thrown = true;
     }
     EXPECT_TRUE(thrown);
+    EXPECT_EQ(tq::io::resource::ResourcePack::currentPart, -1);
+    // Data that is no Gob set (the reader answers null) is named, not cached.
+    static_assert(cachetest::NOT_ANIM == 0x40A);
+    EXPECT_TRUE(vmThrows<java::io::IOException>([] { ResManager::load(cachetest::NOT_ANIM, -1); },
+                                                "Gob set 0x40a (1034) of pack RP1 cannot be read"));
     EXPECT_EQ(tq::io::resource::ResourcePack::currentPart, -1);
     EXPECT_EQ(load(cachetest::GOBS_B, -1), Slots(2, -1));
 }

@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -171,6 +172,34 @@ TEST_F(ThreadTest, AnExceptionEscapingRunEndsOnlyThatThread)
     EXPECT_EQ(failing->vmThread->state, VMThread::FINISHED);
     join(other);
     EXPECT_EQ(laterRuns, 1);
+}
+
+// What an installed handler saw: the exception's text and its thread.
+std::string threadUncaughtText;
+java::lang::Thread* threadUncaughtOn = nullptr;
+
+void recordThreadUncaught(java::lang::Throwable* escaped)
+{
+    VMPtr<java::lang::Throwable> held(escaped);
+    threadUncaughtText = vmText(held->toString());
+    threadUncaughtOn = Thread::currentThread().get();
+    // What the handler lets out is dropped.
+    vm_throwNew<java::lang::RuntimeException>(vmString("from the handler"));
+}
+
+TEST_F(ThreadTest, AnInstalledHandlerTakesAnEscapedExceptionInPlaceOfItsStackTrace)
+{
+    _VM_setUncaughtHandler(&recordThreadUncaught);
+    VMPtr<Worker> failing =
+        newWorker([] { vm_throwNew<java::lang::RuntimeException>(vmString("boom")); });
+    ::testing::internal::CaptureStdout();
+    failing->start();
+    join(failing);
+    _VM_setUncaughtHandler(nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(threadUncaughtText, "java.lang.RuntimeException: boom");
+    EXPECT_EQ(threadUncaughtOn, failing.get()) << "the handler runs on the ending thread";
+    EXPECT_EQ(failing->vmThread->state, VMThread::FINISHED);
 }
 
 TEST_F(ThreadTest, AnAllowedExitEndsTheThreadAndAsksTheVmToExit)

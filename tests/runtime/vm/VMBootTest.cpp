@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "java/lang/IllegalStateException.h"
 #include "java/lang/String.h"
+#include "support/LangTestSupport.h"
 #include "support/VMFixture.h"
 #include "vm/VMBoot.h"
+#include "vm/VMException.h"
 #include "vm/VMHeap.h"
 #include "vm/VMInstance.h"
 #include "vm/VMStringLiterals.h"
@@ -124,6 +127,16 @@ TEST(VMBootClassDeathTest, BootResults)
     EXPECT_EXIT(std::exit(VMFixture_start("java.lang.Object")), ::testing::ExitedWithCode(2), "");
     EXPECT_EXIT(std::exit(VMFixture_start("vmtest.FailingBootClass")),
                 ::testing::ExitedWithCode(2), "");
+    // An installed handler gets the exception that left the boot class.
+    EXPECT_EXIT(
+        {
+            _VM_setUncaughtHandler([](java::lang::Throwable* escaped) {
+                VMPtr<java::lang::Throwable> held(escaped);
+                std::fprintf(stderr, "handled %s\n", vmText(held->toString()).c_str());
+            });
+            std::exit(VMFixture_start("vmtest.FailingBootClass"));
+        },
+        ::testing::ExitedWithCode(2), "handled java.lang.IllegalStateException");
 }
 
 } // namespace

@@ -46,7 +46,8 @@ class Chunk : public virtual java::lang::Object {
     // The next chunk of in, built by its id (VFSO, RPHe, FSLM); any other id
     // throws IOException "Unknown RP chunk id '<text>'".
     static VMPtr<Chunk> readChunk(VMPtr<java::io::DataInputStream> in);
-    // The id's four bytes as characters, LOWEST byte first.
+    // The id's four bytes as characters (one a byte, any value), LOWEST byte
+    // first.
     static VMPtr<java::lang::String> idToString(int32_t id);
 
     int32_t value = 0;

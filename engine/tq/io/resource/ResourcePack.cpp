@@ -26,17 +26,19 @@ VMPtr<ResourcePack> ResourcePack::init()
     return VMPtr<ResourcePack>(this);
 }
 
-void ResourcePack::throwNamed(const char* what, VMPtr<String> name)
+void ResourcePack::throwMissing(VMPtr<String> name)
 {
-    VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(what);
-    text->append(name);
+    VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(name);
+    text->appendCString(": missing");
     vm_throwNew<java::io::IOException>(text->toString());
 }
 
-void ResourcePack::rethrowAsRuntime(java::lang::Object* caught)
+void ResourcePack::rethrowAsDamaged(VMPtr<String> name, java::lang::Object* caught)
 {
     VMPtr<java::lang::Throwable> e(dynamic_cast<java::lang::Throwable*>(caught));
-    vm_throwNew<java::lang::RuntimeException>(e->toString());
+    VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(name);
+    text->appendCString(": damaged (")->append(e->toString())->appendCString(")");
+    vm_throwNew<java::lang::RuntimeException>(text->toString());
 }
 
 int32_t ResourcePack::entryIndex(int32_t id)
@@ -165,14 +167,60 @@ void ResourcePack::loadPart(int32_t id)
     }
 }
 
+void ResourcePack::checkPart(int32_t part)
+{
+    try {
+        loadPart(part << 10);
+        if (!inMemory && sizes) {
+            for (int32_t index = 0; index < sizes->length; index++)
+                checkEntryFile(part, index);
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+}
+
+void ResourcePack::checkEntryFile(int32_t part, int32_t index)
+{
+    int32_t skip = 0;
+    VMPtr<String> name;
+    try {
+        name = entryFile(index, skip);
+    } catch (java::lang::Exception* caught) {
+        // The tables disagree on the entry.
+        VMPtr<java::lang::Exception> e(caught);
+        rethrowAsDamaged(partFile(part), e.get());
+    }
+    VMPtr<DataInputStream> in = openResource(name);
+    if (!in)
+        throwMissing(name);
+    int32_t length = in->available();
+    closeStream(in);
+    int32_t size = sizes->elements()[index];
+    if (skip < 0 || int64_t(skip) + size > length) {
+        VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(name);
+        text->appendCString(": damaged (")->append(length)->appendCString(" bytes, entry ");
+        text->append(index)->appendCString(" is ")->append(size)->appendCString(" bytes at ");
+        text->append(skip)->appendCString(")");
+        vm_throwNew<java::io::IOException>(text->toString());
+    }
+}
+
+VMPtr<String> ResourcePack::partFile(int32_t part)
+{
+    return getFileName(part, -1);
+}
+
 VMPtr<DataInputStream> ResourcePack::openPart(int32_t part)
 {
     inMemory = true;
     readsData = true;
-    VMPtr<String> name = getFileName(part, -1);
+    VMPtr<String> name = partFile(part);
     VMPtr<DataInputStream> in = openResource(name);
     if (!in)
-        throwNamed("Missing resource pack file ", name);
+        throwMissing(name);
     return in;
 }
 
@@ -322,7 +370,7 @@ void ResourcePack::readNamedFile(VMPtr<String> name, int32_t skip,
 {
     VMPtr<DataInputStream> in = openResource(name);
     if (!in)
-        throwNamed("Missing resource file ", name);
+        throwMissing(name);
     try {
         if (skip != 0 && in->skipBytes(skip) != skip)
             vm_throwNew<java::io::EOFException>();
@@ -330,7 +378,7 @@ void ResourcePack::readNamedFile(VMPtr<String> name, int32_t skip,
     } catch (java::lang::Exception* caught) {
         VMPtr<java::lang::Exception> e(caught);
         closeStream(in);
-        rethrowAsRuntime(e.get());
+        rethrowAsDamaged(name, e.get());
     } catch (...) {
         closeStream(in);
         throw;

@@ -49,16 +49,22 @@ class ResourcePack : public virtual java::lang::Object {
     virtual bool readTables(VMPtr<java::io::DataInputStream> in);
     // Makes part id >> 10 current unless it is 0 or current already.
     virtual void loadPart(int32_t id);
+    // Reads the part's tables and, when its entries live in files of their
+    // own, checks that each entry's file is there and reaches the entry's
+    // end, without reading the entries. Fails as loading fails, or with
+    // IOException "<file>: missing" or "<file>: damaged (<n> bytes, entry
+    // <i> is <size> bytes at <offset>)". The pack is closed afterwards.
+    virtual void checkPart(int32_t part);
     // A stream over the entry's bytes.
     virtual VMPtr<java::io::DataInputStream> getDataInputStream(int32_t id);
     // Points the canvas's static input buffer at the entry; its size.
     virtual int32_t selectForStaticRead(int32_t id);
     // Fills buffer from the entry's own file; read failures become
-    // RuntimeException with the failure's text.
+    // RuntimeException "<file>: damaged (<the failure's text>)".
     virtual void readEntryFile(int32_t index, VMPtr<ByteArray> buffer);
     virtual int32_t getType(int32_t id);
     // Opens "/RP" part ".rp" in in-memory mode with its data block. A
-    // missing file throws IOException naming it.
+    // missing file throws IOException "<file>: missing".
     virtual VMPtr<java::io::DataInputStream> openPart(int32_t part);
     // The named resource, or null when there is none.
     virtual VMPtr<java::io::DataInputStream> openResource(VMPtr<java::lang::String> name);
@@ -93,18 +99,23 @@ protected:
     static VMPtr<ByteArray> readBlock(java::io::DataInputStream* in, int32_t length);
     // Closes in (null: nothing), dropping an exception of the close.
     static void closeStream(VMPtr<java::io::DataInputStream> in);
-    // IOException "<what><name>".
-    [[noreturn]] static void throwNamed(const char* what, VMPtr<java::lang::String> name);
+    // IOException "<name>: missing".
+    [[noreturn]] static void throwMissing(VMPtr<java::lang::String> name);
     // The file that holds entry index in separate-file mode, with in skip
     // the bytes before the entry there.
     virtual VMPtr<java::lang::String> entryFile(int32_t index, int32_t& skip);
+    // The file that holds the part's tables.
+    virtual VMPtr<java::lang::String> partFile(int32_t part);
+    // checkPart's look at one entry's file.
+    void checkEntryFile(int32_t part, int32_t index);
     // Runs read on the named resource after skipping skip bytes: a missing
-    // file throws IOException "Missing resource file <name>", read failures
-    // RuntimeException with the failure's text; the file is closed.
+    // file throws IOException "<name>: missing", read failures
+    // RuntimeException "<name>: damaged (...)"; the file is closed.
     void readNamedFile(VMPtr<java::lang::String> name, int32_t skip,
                        const std::function<void(const VMPtr<java::io::DataInputStream>&)>& read);
-    // The RuntimeException that carries the text of a caught exception.
-    [[noreturn]] static void rethrowAsRuntime(java::lang::Object* caught);
+    // RuntimeException "<name>: damaged (<the caught exception's text>)".
+    [[noreturn]] static void rethrowAsDamaged(VMPtr<java::lang::String> name,
+                                              java::lang::Object* caught);
 
     VM_FIELDS(types, sizes, data)
 };

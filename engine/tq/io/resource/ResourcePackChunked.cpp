@@ -128,7 +128,7 @@ void ResourcePackChunked::loadFileList(int32_t part)
         VMPtr<String> name = getFileName(part, k);
         VMPtr<DataInputStream> in = openResource(name);
         if (!in)
-            throwNamed("Missing resource pack file ", name);
+            throwMissing(name);
         try {
             files->set(k - 1, readBlock(in.get(), lengths->elements()[k - 1]));
         } catch (...) {
@@ -152,10 +152,10 @@ VMPtr<DataInputStream> ResourcePackChunked::openPart(int32_t part)
     fileSystem = nullptr;
     if (part < 1 || part > 7)
         return ResourcePack::openPart(part);
-    VMPtr<String> name = getFileName(part, 0);
+    VMPtr<String> name = partFile(part);
     VMPtr<DataInputStream> in = openResource(name);
     if (!in)
-        throwNamed("Missing resource pack file ", name);
+        throwMissing(name);
     try {
         open(in);
         readChunks(in);
@@ -170,7 +170,7 @@ VMPtr<DataInputStream> ResourcePackChunked::openPart(int32_t part)
         VMPtr<java::lang::Exception> e(caught);
         closeStream(in);
         chunks = nullptr;
-        rethrowAsRuntime(e.get());
+        rethrowAsDamaged(name, e.get());
     } catch (...) {
         closeStream(in);
         chunks = nullptr;
@@ -208,6 +208,13 @@ VMPtr<String> ResourcePackChunked::getEntryFileName(int32_t id)
     if (!files)
         return ResourcePack::getEntryFileName(id);
     return getFileName(currentPart, files->getPart(id), files->getExtension(id));
+}
+
+VMPtr<String> ResourcePackChunked::partFile(int32_t part)
+{
+    if (part < 1 || part > 7)
+        return ResourcePack::partFile(part);
+    return getFileName(part, 0);
 }
 
 VMPtr<String> ResourcePackChunked::entryFile(int32_t index, int32_t& skip)

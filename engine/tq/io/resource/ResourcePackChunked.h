@@ -5,7 +5,8 @@
 // then "VFSO" (each entry in a data file of its own at an offset; preferred)
 // or "FSLM" (data files 1 .. m read whole into one block). Other parts are
 // plain packs. Failures while a main file is read become RuntimeException
-// carrying the failure's text; missing files throw IOException naming them.
+// "<file>: damaged (<the failure's text>)"; a missing file throws IOException
+// "<file>: missing".
 
 #include <cstdint>
 
@@ -50,6 +51,8 @@ class ResourcePackChunked : public ResourcePackExtension {
 protected:
     // With a VFSO table, the entry's data file and its offset there.
     VMPtr<java::lang::String> entryFile(int32_t index, int32_t& skip) override;
+    // "/RP<p>part0.rp" for the chunked parts.
+    VMPtr<java::lang::String> partFile(int32_t part) override;
 
 private:
     // A stream over a chunk's payload.

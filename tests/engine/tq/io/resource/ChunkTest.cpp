@@ -69,6 +69,8 @@ TEST_F(ChunkTest, IdTextListsTheLowestByteFirst)
     EXPECT_TRUE(vmThrows<java::io::IOException>(
         [] { Chunk::readChunk(vmDataStream(chunkBytes(Chunk::ID_MARKER, 0, 0, {}))); },
         "Unknown RP chunk id '%PR%'"));
+    // Bytes that are no UTF-8 (a damaged file) are still told, one a character.
+    EXPECT_EQ(vmText(Chunk::idToString(int32_t(0x41E2A525))), "%\u00A5\u00E2A");
 }
 
 TEST_F(ChunkTest, DamagedChunksFailWithIOExceptions)

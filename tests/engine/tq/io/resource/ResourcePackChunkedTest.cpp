@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -180,13 +181,15 @@ TEST_F(ResourcePackChunkedTest, DamagedMainFilesFailAndTheNextRequestRetries)
          "java.io.EOFException"},
         {"truncated", mainFile({headerChunk({1, 2})}).substr(0, 20), "java.io.EOFException"},
         {"missing data file", mainFile({headerChunk({1}), fileListChunk(1, {1})}),
-         "java.io.IOException: Missing resource pack file /RP3part1.rp"},
+         "java.io.IOException: /RP3part1.rp: missing"},
     };
+    // Each failure names the main file and carries the failure's text.
     for (const Case& c : cases) {
         app.write("rsc/RP3part0.rp", c.file);
         VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
+        std::string message = std::string("/RP3part0.rp: damaged (") + c.message + ")";
         EXPECT_TRUE(vmThrows<java::lang::RuntimeException>([&] { pack->getBytes(3 << 10); },
-                                                           c.message))
+                                                           message.c_str()))
             << c.what;
         EXPECT_NE(ResourcePack::currentPart, 3) << c.what;
     }
@@ -197,10 +200,11 @@ TEST_F(ResourcePackChunkedTest, DamagedMainFilesFailAndTheNextRequestRetries)
     app.write("rsc/RP3part0.rp", unknown);
     VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
     EXPECT_TRUE(vmThrows<java::lang::RuntimeException>(
-        [&] { pack->getBytes(3 << 10); }, "java.io.IOException: Unknown RP chunk id 'DCBA'"));
+        [&] { pack->getBytes(3 << 10); },
+        "/RP3part0.rp: damaged (java.io.IOException: Unknown RP chunk id 'DCBA')"));
     // A missing main file names it.
     EXPECT_TRUE(vmThrows<java::io::IOException>([&] { pack->getBytes(4 << 10); },
-                                                "Missing resource pack file /RP4part0.rp"));
+                                                "/RP4part0.rp: missing"));
     // A repaired file opens on the next request.
     app.write("rsc/RP3part0.rp", mainFile({headerChunk({1}), fileListChunk(1, {1})}));
     app.write("rsc/RP3part1.rp", "q");
@@ -218,15 +222,16 @@ TEST_F(ResourcePackChunkedTest, DamagedSizesFailBeforeRoomIsMadeForThem)
         const char* message;
     } cases[] = {
         {"huge VFSO entry", mainFile({vfsoChunk({{-1, 1, 2}}), headerChunk({huge})}),
-         "java.io.EOFException"},
+         "/RP4part1.rp: damaged (java.io.EOFException)"},
         {"large VFSO entry", mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({large})}),
-         "java.io.EOFException"},
+         "/RP4part1.rp: damaged (java.io.EOFException)"},
         {"huge FSLM file", mainFile({headerChunk({1}), fileListChunk(huge, {huge})}),
-         "java.io.EOFException"},
+         "/RP4part0.rp: damaged (java.io.EOFException)"},
         {"large FSLM file", mainFile({headerChunk({1}), fileListChunk(large, {large})}),
-         "java.io.EOFException"},
+         "/RP4part0.rp: damaged (java.io.EOFException)"},
         {"huge FSLM block without files", mainFile({headerChunk({huge}), fileListChunk(huge, {})}),
-         "java.io.IOException: FSLM data files shorter than the data block"},
+         "/RP4part0.rp: damaged (java.io.IOException: FSLM data files shorter than the data "
+         "block)"},
     };
     app.write("rsc/RP4part1.rp", "abcdefgh");
     for (const Case& c : cases) {
@@ -249,7 +254,7 @@ TEST_F(ResourcePackChunkedTest, DataFilesShorterThanTheirEntriesFail)
     app.write("rsc/RP5part1.rp", "abcdefg");
     VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
     EXPECT_TRUE(vmThrows<java::lang::RuntimeException>([&] { pack->getBytes(5 << 10); },
-                                                       "java.io.EOFException"));
+                                                       "/RP5part1.rp: damaged (java.io.EOFException)"));
     EXPECT_EQ(bytesOf(pack->getBytes((5 << 10) | 1)), text("c"));
     EXPECT_TRUE(vmThrows<java::io::IOException>([&] { pack->getBytes((5 << 10) | 2); },
                                                 "No pack entry 2"));
@@ -263,6 +268,54 @@ TEST_F(ResourcePackChunkedTest, DataFilesShorterThanTheirEntriesFail)
     EXPECT_TRUE(vmThrows<java::io::IOException>([&] { pack->getEntryFileName((6 << 10) | 1); },
                                                 "No VFSO entry 1"));
     EXPECT_EQ(pack->getImage(6 << 10, nullptr)->getWidth(), 2);
+}
+
+// The check reads a part's tables and looks at each entry's file without
+// reading it: what is missing or short is named, and the pack is closed.
+TEST_F(ResourcePackChunkedTest, CheckingAPartNamesWhatIsMissingOrShort)
+{
+    struct Case {
+        const char* what;
+        std::string main;     // "" for no main file
+        std::string data;     // "" for no data file
+        bool runtime;         // RuntimeException, else IOException
+        const char* message;  // null when the part is whole
+    } cases[] = {
+        {"whole", mainFile({vfsoChunk({{-1, 1, 3}, {-1, 1, 0}}), headerChunk({4, 3})}), "abcdefg",
+         false, nullptr},
+        {"whole, in one block", mainFile({headerChunk({1, 2}), fileListChunk(3, {3})}), "xyz",
+         false, nullptr},
+        {"no main file", "", "abcdefg", false, "/RP5part0.rp: missing"},
+        {"no data file", mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({4})}), "", false,
+         "/RP5part1.rp: missing"},
+        {"short data file", mainFile({vfsoChunk({{-1, 1, 0}, {-1, 1, 6}}), headerChunk({4, 2})}),
+         "abcdefg", false, "/RP5part1.rp: damaged (7 bytes, entry 1 is 2 bytes at 6)"},
+        {"negative offset", mainFile({vfsoChunk({{-1, 1, -1}}), headerChunk({1})}), "abcdefg",
+         false, "/RP5part1.rp: damaged (7 bytes, entry 0 is 1 bytes at -1)"},
+        {"entries without a data-file row",
+         mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({1, 1})}), "abcdefg", true,
+         "/RP5part0.rp: damaged (java.io.IOException: No VFSO entry 1)"},
+        {"damaged main file", mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({1})}).substr(0, 30),
+         "abcdefg", true, "/RP5part0.rp: damaged (java.io.EOFException)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(app.path() + "/rsc/RP5part0.rp");
+        std::filesystem::remove(app.path() + "/rsc/RP5part1.rp");
+        if (!c.main.empty())
+            app.write("rsc/RP5part0.rp", c.main);
+        if (!c.data.empty())
+            app.write("rsc/RP5part1.rp", c.data);
+        VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
+        auto check = [&] { pack->checkPart(5); };
+        if (!c.message)
+            check();
+        else if (c.runtime)
+            EXPECT_TRUE(vmThrows<java::lang::RuntimeException>(check, c.message));
+        else
+            EXPECT_TRUE(vmThrows<java::io::IOException>(check, c.message));
+        EXPECT_EQ(ResourcePack::currentPart, -1);
+    }
 }
 
 } // namespace

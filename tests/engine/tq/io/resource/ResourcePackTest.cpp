@@ -83,7 +83,7 @@ TEST_F(ResourcePackTest, PartsLoadOnDemandFromTheirFiles)
     EXPECT_EQ(ResourcePack::currentPart, 8);
     // A missing part names its file and leaves no part current.
     EXPECT_TRUE(vmThrows<java::io::IOException>([&] { pack->getBytes(9 << 10); },
-                                                "Missing resource pack file /RP9.rp"));
+                                                "/RP9.rp: missing"));
     EXPECT_EQ(ResourcePack::currentPart, -1);
     EXPECT_EQ(pack->getSize((8 << 10) | 2), int32_t(red.size()));
 }
@@ -101,8 +101,8 @@ TEST_F(ResourcePackTest, SeparateFilesHoldTheirEntries)
     EXPECT_EQ(pack->getOffset(1), 0);
     EXPECT_EQ(pack->getType(1), 8);
     // A file shorter than its entry.
-    EXPECT_TRUE(vmThrows<java::lang::RuntimeException>([&] { pack->getBytes(1); },
-                                                       "java.io.EOFException"));
+    EXPECT_TRUE(vmThrows<java::lang::RuntimeException>(
+        [&] { pack->getBytes(1); }, "/RP0part1.rp: damaged (java.io.EOFException)"));
 }
 
 TEST_F(ResourcePackTest, FileNames)

@@ -1,0 +1,210 @@
+// The game program run as a person runs it, headless, on a copy of its packs:
+// a pack that is missing, cut short or has a flipped bit ends the program
+// within seconds with exit code 1 and a line on stderr that names it, never
+// a still window; a signal while the game loads or plays ends it with 0,
+// nothing said and the save kept.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/AppFolder.h"
+
+extern char** environ;
+
+namespace damaged_packs {
+
+using Clock = std::chrono::steady_clock;
+using vxtest::AppFolder;
+
+// A program that has not ended by then is taken for frozen.
+constexpr auto kFrozen = std::chrono::seconds(30);
+
+struct GameRun {
+    int status = -1;      // exit code; -1 when it did not exit by itself
+    bool frozen = false;  // killed after kFrozen
+    double seconds = 0;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The game's folder as the build leaves it: rsc/ and properties/.
+void copyGame(const AppFolder& app)
+{
+    app.copyPack(VX_GAME_DIR "/rsc");
+    app.writeAppProperties(readFile(VX_GAME_DIR "/properties/app.prop"));
+}
+
+// Runs the game in app's folder (the environment names it) on SDL's dummy
+// drivers. With signalWhen, SIGTERM is sent once it holds.
+GameRun runGame(const AppFolder& app, const std::function<bool()>& signalWhen = nullptr)
+{
+    GameRun run;
+    std::string out = app.path() + "/stdout.txt", err = app.path() + "/stderr.txt";
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char* argv[] = {const_cast<char*>(VX_GAME_BINARY), nullptr};
+    Clock::time_point start = Clock::now();
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, VX_GAME_BINARY, &files, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << VX_GAME_BINARY;
+        return run;
+    }
+    bool signalled = false;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() - start > kFrozen) {
+            run.frozen = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        if (signalWhen && !signalled && signalWhen()) {
+            kill(pid, SIGTERM);
+            signalled = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
+}
+
+// What a sanitizer says when it finds a fault.
+bool hasSanitizerReport(const std::string& text)
+{
+    return text.find("Sanitizer") != std::string::npos ||
+           text.find("runtime error:") != std::string::npos;
+}
+
+enum class Damage { Missing, Truncated, Flipped };
+
+struct Case {
+    std::string file;  // in rsc/
+    Damage damage;
+    size_t at;          // the flipped byte
+    std::string named;  // what stderr must name
+};
+
+void damage(const AppFolder& app, const Case& c)
+{
+    std::string path = app.path() + "/rsc/" + c.file;
+    if (c.damage == Damage::Missing) {
+        std::filesystem::remove(path);
+        return;
+    }
+    std::string bytes = readFile(path);
+    if (c.damage == Damage::Truncated)
+        bytes.resize(bytes.size() / 2);
+    else
+        bytes.at(c.at) = char(bytes.at(c.at) ^ 0x80);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string describe(const Case& c)
+{
+    const char* kinds[] = {"missing", "truncated", "flipped"};
+    return c.file + " " + kinds[int(c.damage)];
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Each start takes seconds under a sanitizer: each damage on one part.
+constexpr bool kEveryPart = false;
+#else
+constexpr bool kEveryPart = true;
+#endif
+
+// Every part's main file missing, cut in half, and with a bit flipped in its
+// first chunk's id; each part's first data file cut in half and its first
+// picture missing; and a picture the logo scene loads with a flipped bit,
+// found only when it is decoded, on the canvas thread.
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    for (int part = 1; part <= 7; part++) {
+        std::string base = "RP" + std::to_string(part) + "part";
+        std::vector<Case> damages = {
+            {base + "0.rp", Damage::Missing, 0, base + "0.rp"},
+            {base + "0.rp", Damage::Truncated, 0, base + "0.rp"},
+            {base + "0.rp", Damage::Flipped, 8, base + "0.rp"},
+            {base + "1.rp", Damage::Truncated, 0, base + "1.rp"},
+            {base + "2.png", Damage::Missing, 0, base + "2.png"},
+        };
+        for (size_t k = 0; k < damages.size(); k++) {
+            if (kEveryPart || int(k) + 1 == part)
+                all.push_back(damages[k]);
+        }
+    }
+    all.push_back({"RP3part2.png", Damage::Flipped, 5000, "pack RP3"});
+    return all;
+}
+
+TEST(DamagedPacksTest, EachEndsTheProgramAtOnceWithCodeOneAndItsName)
+{
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(describe(c));
+        AppFolder app;
+        copyGame(app);
+        damage(app, c);
+        GameRun run = runGame(app);
+        EXPECT_FALSE(run.frozen);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_LT(run.seconds, 10);
+        EXPECT_THAT(run.err, ::testing::HasSubstr(c.named));
+        EXPECT_THAT(run.err, ::testing::StartsWith("Vexalon stopped: "));
+        EXPECT_EQ(run.out, "") << "errors go to stderr";
+        EXPECT_FALSE(hasSanitizerReport(run.err)) << run.err;
+    }
+}
+
+TEST(DamagedPacksTest, ASignalWhileLoadingOrPlayingEndsWithZeroAndKeepsTheSave)
+{
+    AppFolder app;
+    copyGame(app);
+    std::string database = app.path() + "/database";
+    // While loading: as soon as the save has been read, before the first
+    // scene is in.
+    GameRun loading = runGame(app, [&] { return std::filesystem::exists(database); });
+    // Playing: the opening scenes run.
+    Clock::time_point start = Clock::now();
+    GameRun playing = runGame(app, [&] { return Clock::now() - start > std::chrono::seconds(2); });
+    // The save the two runs left reads back without a word.
+    start = Clock::now();
+    GameRun again = runGame(app, [&] { return Clock::now() - start > std::chrono::seconds(1); });
+    for (const GameRun* run : {&loading, &playing, &again}) {
+        EXPECT_FALSE(run->frozen);
+        EXPECT_EQ(run->status, 0);
+        EXPECT_EQ(run->err, "");
+        EXPECT_EQ(run->out, "");
+    }
+    EXPECT_TRUE(std::filesystem::exists(database + "/store-0"));
+    EXPECT_TRUE(std::filesystem::exists(database + "/store-1"));
+}
+
+} // namespace damaged_packs
