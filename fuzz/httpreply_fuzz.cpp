@@ -67,8 +67,10 @@ void checkReply(HINTERNET request)
     VXFUZZ_CHECK(queryText(request, HTTP_QUERY_RAW_HEADERS_CRLF, &raw), "no raw headers");
     VXFUZZ_CHECK(raw.size() >= 4 && raw.compare(raw.size() - 4, 4, u"\r\n\r\n") == 0,
                  "the raw headers do not end in an empty line");
-    // One status line, the first: the name in any case, as the transfer
-    // takes it; an interim reply's lines are not kept.
+    // The status line first: the name in any case, as the transfer takes
+    // it. A later line may begin with "HTTP/" as well: only one that follows
+    // an empty line starts a new reply (whose lines then replace the
+    // interim reply's); before that it is a header like any other.
     auto statusLine = [](std::u16string_view line) {
         std::u16string name(line.substr(0, 5));
         std::transform(name.begin(), name.end(), name.begin(),
@@ -81,7 +83,6 @@ void checkReply(HINTERNET request)
         VXFUZZ_CHECK(end != at, "an empty line inside the headers");
         std::u16string_view line(raw.data() + at, end - at);
         VXFUZZ_CHECK(line.find(u'\n') == line.npos, "a line break inside a header line");
-        VXFUZZ_CHECK(at == 0 || !statusLine(line), "a second status line in the headers");
         at = end + 2;
     }
 

@@ -180,7 +180,9 @@ int32_t HALRecordStore::parseRecordName(std::u16string_view name)
     int64_t id = parseNumber(name.substr(kRecordPrefix.size(), name.size() - kRecordPrefix.size() -
                                                                    kRecordSuffix.size()),
                              1);
-    return id < 1 ? 0 : static_cast<int32_t>(id);
+    // The largest int is never handed out (an add needs the id after it), so
+    // a file of that number is no record of the store.
+    return id < 1 || id >= INT32_MAX ? 0 : static_cast<int32_t>(id);
 }
 
 std::u16string HALRecordStore::recordName(int32_t id)
@@ -263,7 +265,7 @@ HALRecordStore::Metadata HALRecordStore::rebuiltWords(const Metadata* known) con
             rebuilt.size += size;
         }
         rebuilt.count++;
-        rebuilt.nextId = std::max(rebuilt.nextId, id == INT32_MAX ? id : id + 1);
+        rebuilt.nextId = std::max(rebuilt.nextId, id + 1);
     }
     rebuilt.lastModified = now();
     return rebuilt;

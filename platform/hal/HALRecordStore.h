@@ -44,7 +44,8 @@ struct HALRecordStore {
     static bool decodeMetadata(const uint8_t* bytes, size_t length, Metadata* out);
     static void encodeMetadata(const Metadata& words, uint8_t* bytes);
     // The id in a record file's name "record-<id>.bin" (decimal digits, from
-    // 1 to 2^31 - 1, no sign or leading zero); 0 for any other name.
+    // 1 to 2^31 - 2, the ids an add hands out; no sign or leading zero); 0
+    // for any other name.
     static int32_t parseRecordName(std::u16string_view name);
 
     // A handle on the folder (a Windows path ending in a backslash), from

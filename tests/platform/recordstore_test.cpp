@@ -590,12 +590,18 @@ TEST_F(RecordStores, ForeignFilesInAStoreFolderAreNotRecords)
     Store store = open("mixed");
     add(store.get(), "real");
     for (const char* name : {"record-.bin", "record-01.bin", "record-x.bin", "record-2.txt",
-                             "record--3.bin", "record-99999999999.bin", "notes.txt"}) {
+                             "record--3.bin", "record-99999999999.bin", "notes.txt",
+                             // The id an add never hands out: no id would follow it.
+                             "record-2147483647.bin"}) {
         app.write("database/store-mixed/" + std::string(name), "junk");
     }
-    restart();
-    Store again = open("mixed", false);
-    EXPECT_EQ(contents(again.get()).records, (std::map<int32_t, std::string>{{1, "real"}}));
+    for (int run = 0; run < 2; run++) {
+        restart();
+        Store again = open("mixed", false);
+        EXPECT_EQ(contents(again.get()).records, (std::map<int32_t, std::string>{{1, "real"}}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(app.path() + "/database/damaged-mixed-1"))
+        << "nothing was taken for damage";
 }
 
 // ---- A change cut short, and a full disk ---------------------------------------------------------
