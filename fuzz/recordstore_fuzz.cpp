@@ -112,9 +112,17 @@ void checkOpenStore(HALRecordStore* store)
         }
     }
     VXFUZZ_CHECK(listed == count, "the count and the record files disagree");
+    // An add takes the next id; with the largest int next there is none
+    // after it, and the add is refused.
     int32_t id = 0;
-    VXFUZZ_CHECK(HAL_addRecord(store, &id, nullptr, 0) == 0 && id == nextId,
-                 "an add on an open store failed");
+    if (nextId == INT32_MAX) {
+        VXFUZZ_CHECK(HAL_addRecord(store, &id, nullptr, 0) == 7, "an add without an id was taken");
+        VXFUZZ_CHECK(HAL_getNumRecords(store, &listed) == 0 && listed == count,
+                     "a refused add changed the count");
+    } else {
+        VXFUZZ_CHECK(HAL_addRecord(store, &id, nullptr, 0) == 0 && id == nextId,
+                     "an add on an open store failed");
+    }
 }
 
 } // namespace

@@ -245,6 +245,16 @@ TEST_F(RecordStores, ReadsAStoreWrittenByHand)
     EXPECT_EQ(add(store.get(), "nine"), 9);
 }
 
+TEST_F(RecordStores, AStoreWhoseIdsAreUsedUpReadsButRefusesAnAdd)
+{
+    app.write("database/store-full/metadata.info", metadataBytes(0, 7, INT32_MAX, 5, 1));
+    app.write("database/store-full/record-3.bin", "three");
+    Store store = open("full", false);
+    int32_t id = 0;
+    EXPECT_EQ(HAL_addRecord(store.get(), &id, bytesOf("more").data(), 4), 7);
+    EXPECT_EQ(contents(store.get()), (Contents{7, INT32_MAX, 5, 1, {{3, "three"}}}));
+}
+
 TEST_F(RecordStores, MissingStoreWithoutCreateIsNotFoundAndMakesNoFolder)
 {
     EXPECT_EQ(openStatus(u"absent", false), 4);
