@@ -152,7 +152,7 @@ public:
     {                                                                                         \
         _VM_clinit();                                                                         \
         VMPtr<X> object(new X());                                                             \
-        _VM_endConstruction(object.get());                                                    \
+        _VM_endConstructionAs<X>(object.get());                                               \
         return object;                                                                        \
     }                                                                                         \
                                                                                               \

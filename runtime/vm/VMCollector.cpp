@@ -15,13 +15,11 @@ using java::lang::Object;
 
 namespace {
 
-constexpr uint32_t kReachable = Object::MARKED | Object::VISITED;
-
 bool collecting = false;
 
 // ---- Mark stack -----------------------------------------------------------------
 // Objects marked but not yet traced. When it is full, an object is flagged
-// SCAN_PENDING instead and found again by a walk of the object list, so
+// SCAN_PENDING instead and found again by a walk of the visited objects, so
 // marking needs neither recursion nor allocation. The stack is zero-filled
 // static storage: its pages are only touched as deep as marking goes.
 
@@ -35,7 +33,7 @@ uint32_t overflowWalks = 0;
 // Traces one object's fields with the bits it was marked with.
 inline void traceObject(Object* object)
 {
-    object->markReferences(object->flags & kReachable);
+    object->markReferences((object->flags & Object::MARKED) | Object::VISITED);
 }
 
 void drainMarkStack()
@@ -64,7 +62,8 @@ void traceMarked()
     while (markOverflowed) {
         markOverflowed = false;
         ++overflowWalks;
-        for (Object* o = _VM_instance->objectList; o; o = o->objNext) {
+        // Objects visited during the walk join the list behind it.
+        for (Object* o = _VM_markStack.visitedHead; o; o = _VM_nextVisited(o)) {
             if (o->flags & Object::SCAN_PENDING) {
                 o->flags &= ~Object::SCAN_PENDING;
                 traceObject(o);
@@ -74,51 +73,90 @@ void traceMarked()
     }
 }
 
-// How many objects must survive without being reachable.
-struct Census {
-    uint32_t finalizable = 0;
-    uint32_t underConstruction = 0;
-};
-
 // ---- Mark ---------------------------------------------------------------------
 
-// Clears last collection's marks and counts the objects that survive
-// regardless of reachability.
-Census clearMarks(VMInstance* vm)
+// Starts a collection's marking: a new visit mark, so that no object counts
+// as visited, and an empty visited list.
+void beginMarking(VMInstance* vm)
 {
-    Census census;
-    for (Object* o = vm->objectList; o; o = o->objNext) {
-        o->flags &= ~(kReachable | Object::SCAN_PENDING);
-        if (o->flags & Object::FINALIZATION_PENDING)
-            ++census.finalizable;
-        if (o->flags & Object::UNDER_CONSTRUCTION)
-            ++census.underConstruction;
-    }
-    return census;
+    _VM_markStack.visited ^= Object::VISIT_MARKS;
+    _VM_markStack.gathering = true;
+    _VM_markStack.finalizableSeen = false;
+    _VM_markStack.unvisitedHead = vm->objectList;
+    vm->objectList = nullptr;
+    _VM_markStack.keptHead = _VM_markStack.visitedHead = _VM_markStack.visitedTail = nullptr;
 }
 
 // Marks everything reachable from the native, static and stack roots.
 void markRoots(VMInstance* vm)
 {
-    _VM_nativeScope.roots().markAll(kReachable);
-    _VM_staticScope.roots().markAll(kReachable);
+    _VM_nativeScope.roots().markAll(Object::MARKED | Object::VISITED);
+    _VM_staticScope.roots().markAll(Object::MARKED | Object::VISITED);
     for (VMListNode* node = VMList_first(&vm->threadList); node; node = VMList_next(node))
-        static_cast<VMThread*>(VMList_value(node))->stackScope.markAll(kReachable);
+        static_cast<VMThread*>(VMList_value(node))->stackScope.markAll(Object::MARKED | Object::VISITED);
 }
 
-// Keeps unreachable objects that await finalization or are being built,
-// with what they reach, without marking them reachable.
-void keepPendingObjects(VMInstance* vm, const Census& census)
+// Keeps unreached objects that await finalization or are being built, with
+// what they reach, without marking them reachable. What is left unreached
+// loses MARKED, so that weak references to it are cleared.
+void keepPendingObjects(VMInstance* vm)
 {
-    if (census.finalizable == 0 && census.underConstruction == 0)
-        return;
-    if (census.finalizable > 0)
-        vm->finalizableObjectsSeen = 1;
     constexpr uint32_t kKept = Object::FINALIZATION_PENDING | Object::UNDER_CONSTRUCTION;
-    for (Object* o = vm->objectList; o; o = o->objNext) {
-        if (!(o->flags & Object::MARKED) && (o->flags & kKept))
-            _VM_mark(o, Object::VISITED);
+    VMMarkStack& m = _VM_markStack;
+    bool finalizableSeen = m.finalizableSeen;
+    Object* keptTail = nullptr;
+    Object* next = nullptr;
+    for (Object* o = m.unvisitedHead; o; o = next) {
+        next = o->objNext;
+        o->flags &= ~Object::MARKED;
+        finalizableSeen |= (o->flags & Object::FINALIZATION_PENDING) != 0;
+        if (o->flags & kKept) {
+            // To the end of the kept list, so that the kept objects keep
+            // their order: tracing takes them from there.
+            _VM_unlinkGathered(o);
+            o->objPrev = keptTail;
+            o->objNext = nullptr;
+            if (keptTail)
+                keptTail->objNext = o;
+            else
+                m.keptHead = o;
+            keptTail = o;
+        }
     }
+    if (finalizableSeen)
+        vm->finalizableObjectsSeen = 1;
+    // Each mark moves the kept list's head to the visited list: the head
+    // itself, or one that an earlier kept object reached.
+    Object* reachedTail = m.visitedTail;
+    while (m.keptHead)
+        _VM_mark(m.keptHead, Object::VISITED);
+    // What was kept goes to the front, where the finalizer's pass finds it
+    // first.
+    if (reachedTail && m.visitedTail != reachedTail) {
+        Object* keptFirst = reachedTail->objNext;
+        keptFirst->objPrev = nullptr;
+        m.visitedTail->objNext = m.visitedHead;
+        m.visitedHead->objPrev = m.visitedTail;
+        m.visitedHead = keptFirst;
+        m.visitedTail = reachedTail;
+    }
+}
+
+// Ends marking: the unvisited objects go back to the object list, for the
+// sweep; the visited ones are kept aside until it is done. Both lists get
+// the ends that marking left as they were.
+Object* endMarking(VMInstance* vm)
+{
+    VMMarkStack& m = _VM_markStack;
+    m.gathering = false;
+    if (m.unvisitedHead)
+        m.unvisitedHead->objPrev = nullptr;
+    if (m.visitedTail)
+        m.visitedTail->objNext = nullptr;
+    vm->objectList = m.unvisitedHead;
+    Object* visited = m.visitedHead;
+    m.unvisitedHead = m.visitedHead = m.visitedTail = nullptr;
+    return visited;
 }
 
 #ifndef NDEBUG
@@ -128,16 +166,16 @@ void keepPendingObjects(VMInstance* vm, const Census& census)
 // link, scope, target; a field's link word holds its stamp). A local or
 // static reference held in an object is refused too: it would be a root for
 // the object's life and be unlinked from the wrong list when the object dies.
-void checkFieldsTraced(VMInstance* vm)
+void checkFieldsTraced()
 {
     constexpr uint32_t kWord = sizeof(uintptr_t);
     static_assert(sizeof(VMRef) == 4 * kWord, "a reference is four words");
     const uintptr_t instanceScope = reinterpret_cast<uintptr_t>(&_VM_instanceScope);
     const uintptr_t stackScope = reinterpret_cast<uintptr_t>(&_VM_stackScope);
     const uintptr_t staticScope = reinterpret_cast<uintptr_t>(&_VM_staticScope);
-    for (Object* o = vm->objectList; o; o = o->objNext) {
+    for (Object* o = _VM_markStack.visitedHead; o; o = _VM_nextVisited(o)) {
         // Objects being built may hold fields not yet made.
-        if (!(o->flags & Object::VISITED) || (o->flags & Object::UNDER_CONSTRUCTION))
+        if (o->flags & Object::UNDER_CONSTRUCTION)
             continue;
         const auto* start = static_cast<const unsigned char*>(dynamic_cast<const void*>(o));
         uint32_t size = _VM_blockSize(start);
@@ -162,15 +200,14 @@ void checkFieldsTraced(VMInstance* vm)
 
 // ---- Sweep --------------------------------------------------------------------
 
-// Destroys every object that was neither reached nor kept.
-void sweepObjects(VMInstance* vm)
+// Destroys every object left in the object list: neither reached nor kept.
+// Each destructor unlinks its object, so the list's head is the next one.
+// Then the visited objects are the object list.
+void sweepObjects(VMInstance* vm, Object* visited)
 {
-    Object* next = nullptr;
-    for (Object* o = vm->objectList; o; o = next) {
-        next = o->objNext;
-        if (!(o->flags & Object::VISITED))
-            delete o;
-    }
+    while (Object* o = vm->objectList)
+        delete o;
+    vm->objectList = visited;
 }
 
 // Deletes thread records that no Thread object owns and whose thread is
@@ -210,7 +247,8 @@ void runFinalizer(VMInstance* vm)
 
 uintptr_t _VM_markStamp = 0;
 
-VMMarkStack _VM_markStack = {markStack, nullptr, 0};
+VMMarkStack _VM_markStack = {markStack, nullptr, 0, Object::VISITED, false, false,
+                               nullptr, nullptr, nullptr, nullptr};
 
 void _VM_pushMarkSlow(Object* object)
 {
@@ -254,15 +292,16 @@ void _VM_runCollector(VMInstance* vm)
     vm->finalizableObjectsSeen = 0;
     ++_VM_markStamp;
 
-    Census census = clearMarks(vm);
+    beginMarking(vm);
     markRoots(vm);
-    keepPendingObjects(vm, census);
+    keepPendingObjects(vm);
 #ifndef NDEBUG
-    checkFieldsTraced(vm);
+    checkFieldsTraced();
 #endif
+    Object* visited = endMarking(vm);
 
     _VM_weakScope.roots().clearUnmarked();
-    sweepObjects(vm);
+    sweepObjects(vm, visited);
     sweepThreadRecords(vm);
 
     HAL_compactHeap();

@@ -4,6 +4,7 @@
 
 #include "hal/callbacks.h"
 #include "hal/thread.h"
+#include "java/lang/Object.h"
 #include "vm/VMBoot.h"
 #include "vm/VMHeap.h"
 #include "vm/VMInstance.h"
@@ -41,6 +42,15 @@ int32_t VMFixture_start(const char* bootClass, intptr_t entryArgument, uint32_t 
         return -1;
     HAL_lockVM();
     return _VM_create(minimumLimit, maximumLimit, uiThread, bootClass, entryArgument);
+}
+
+bool VMFixture_traces(java::lang::Object* holder, java::lang::Object* target)
+{
+    using java::lang::Object;
+    holder->flags &= ~(Object::MARKED | Object::VISIT_MARKS);
+    target->flags &= ~(Object::MARKED | Object::VISIT_MARKS);
+    holder->markReferences(Object::MARKED);
+    return (target->flags & Object::MARKED) != 0;
 }
 
 bool VMFixture_sleepUntil(const std::function<bool()>& done)

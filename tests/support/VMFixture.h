@@ -52,6 +52,12 @@ private:
     bool joined_ = false;
 };
 
+namespace java::lang { class Object; }
+
+// True when tracing holder's fields, outside a collection, marks target:
+// both start unmarked and unvisited.
+bool VMFixture_traces(java::lang::Object* holder, java::lang::Object* target);
+
 // Sleeps the current VM thread in short steps until done() holds or about
 // five seconds have passed; returns done().
 bool VMFixture_sleepUntil(const std::function<bool()>& done);

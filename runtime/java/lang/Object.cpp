@@ -149,7 +149,7 @@ VMPtr<java::lang::Object> _VM_newObject()
 {
     java::lang::Object::_VM_clinit();
     VMPtr<java::lang::Object> object(new java::lang::Object());
-    _VM_endConstruction(object.get());
+    _VM_endConstructionAs<java::lang::Object>(object.get());
     return object;
 }
 

@@ -12,10 +12,15 @@
 //   flags             collector and construction bits (below).
 // A new Object part starts with flags MARKED | UNDER_CONSTRUCTION; the creator
 // clears UNDER_CONSTRUCTION with _VM_endConstruction once the object is held by
-// a reference.
+// a reference. MARKED stays as the last collection that visited the object
+// left it (new objects count as reached until then). VISITED and VISITED_ALT
+// take turns as the visit mark, one per collection: every survivor carries the
+// mark of the collection it survived, so none has to be cleared before the
+// next one.
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "vm/VMClassGlue.h"
 #include "vm/VMPtr.h"
@@ -31,12 +36,15 @@ class String;
 class Object {
 public:
     enum Flags : uint32_t {
-        MARKED = 0x01,               // reached from a root in this collection
-        VISITED = 0x02,              // already traced in this collection
+        MARKED = 0x01,               // reached from a root in the last collection
+        VISITED = 0x02,              // visit mark of every other collection
         FINALIZATION_PENDING = 0x04, // kept alive until finalize has run
         FINALIZED = 0x08,            // finalize has run
         UNDER_CONSTRUCTION = 0x10,   // kept alive while being built
         SCAN_PENDING = 0x20,         // marked while the mark stack was full
+        VISITED_ALT = 0x40,          // visit mark of the collections between
+        VISIT_MARKS = VISITED | VISITED_ALT,
+        NO_REFERENCES = 0x80,        // its class traces nothing: never traced
     };
 
     Object();
@@ -91,10 +99,27 @@ public:
 // bounded amount of C stack. Outside a trace (limit null), and when the stack
 // is full, _VM_pushMarkSlow takes the object: it starts a trace, or flags the
 // object for a rescan.
+//
+// While a collection marks, the objects are in three lists of the same links
+// as the object list: those not visited yet (the object list, handed over
+// whole when marking starts), those kept for finalization or construction
+// but not traced yet, and those visited, in the order of their visits. Each
+// visit moves its object to the end of the visited list, so what is left
+// unvisited at the end is exactly what nothing reached: the sweep walks only
+// that, never the live objects. After one collection the object list is in
+// visit order, so each visit of the next usually takes the unvisited list's
+// head.
 struct VMMarkStack {
     java::lang::Object** top;
     java::lang::Object** limit; // null while no trace is running
     int32_t depthLeft;          // direct traces still allowed below this one
+    uint32_t visited;           // this collection's visit mark
+    bool gathering;             // visited objects move to the visited list
+    bool finalizableSeen;       // a visited object awaits finalization
+    java::lang::Object* unvisitedHead;
+    java::lang::Object* keptHead;
+    java::lang::Object* visitedHead;
+    java::lang::Object* visitedTail;
 };
 extern VMMarkStack _VM_markStack;
 void _VM_pushMarkSlow(java::lang::Object* object);
@@ -107,13 +132,80 @@ inline void _VM_endConstruction(java::lang::Object* object)
     object->flags &= ~java::lang::Object::UNDER_CONSTRUCTION;
 }
 
-// Marks an object and, on its first visit in this collection, traces its
-// fields, at once or through the mark stack.
+// Ends the construction of an object made as an X, and records when X traces
+// no reference (its markReferences is Object's), so that marking skips it.
+template<class X>
+inline void _VM_endConstructionAs(java::lang::Object* object)
+{
+    using java::lang::Object;
+    constexpr bool tracesNothing =
+        std::is_same_v<decltype(&X::markReferences), void (Object::*)(uint32_t)>;
+    const uint32_t noReferences = tracesNothing ? Object::NO_REFERENCES : 0u;
+    object->flags = (object->flags & ~Object::UNDER_CONSTRUCTION) | noReferences;
+}
+
+// Takes an object out of the unvisited or the kept list. A list's head is
+// found by comparison, not by its link back, which is left as it was when the
+// head is taken: the new head's link back is never read while marking runs.
+inline void _VM_unlinkGathered(java::lang::Object* object)
+{
+    VMMarkStack& m = _VM_markStack;
+    java::lang::Object* next = object->objNext;
+    if (object == m.unvisitedHead) {
+        m.unvisitedHead = next;
+    } else if (object == m.keptHead) {
+        m.keptHead = next;
+    } else {
+        java::lang::Object* prev = object->objPrev;
+        prev->objNext = next;
+        if (next)
+            next->objPrev = prev;
+    }
+}
+
+// Moves a newly visited object to the end of the visited list. The tail's
+// link forward is left as it was (walks of the list stop at the tail), and
+// links that already hold the right object are not written again: once the
+// object list is in visit order, a visit writes only the object's flags.
+inline void _VM_moveToVisited(java::lang::Object* object)
+{
+    VMMarkStack& m = _VM_markStack;
+    _VM_unlinkGathered(object);
+    java::lang::Object* tail = m.visitedTail;
+    if (object->objPrev != tail)
+        object->objPrev = tail;
+    if (__builtin_expect(tail != nullptr, 1)) {
+        if (tail->objNext != object)
+            tail->objNext = object;
+    } else {
+        m.visitedHead = object;
+    }
+    m.visitedTail = object;
+}
+
+// The visited object after o; null after the tail.
+inline java::lang::Object* _VM_nextVisited(const java::lang::Object* o)
+{
+    return o == _VM_markStack.visitedTail ? nullptr : o->objNext;
+}
+
+// Marks an object (MARKED when bits hold it, and the visit mark) and, on its
+// first visit in this collection, traces its fields, at once or through the
+// mark stack.
 inline void _VM_mark(java::lang::Object* object, uint32_t bits)
 {
-    if (object->flags & java::lang::Object::VISITED)
+    using java::lang::Object;
+    const uint32_t flags = object->flags;
+    if (flags & _VM_markStack.visited)
         return;
-    object->flags |= bits;
+    object->flags = (flags & ~Object::VISIT_MARKS) | (bits & Object::MARKED) | _VM_markStack.visited;
+    if (_VM_markStack.gathering) {
+        if (__builtin_expect(flags & Object::FINALIZATION_PENDING, 0))
+            _VM_markStack.finalizableSeen = true;
+        _VM_moveToVisited(object);
+    }
+    if (flags & Object::NO_REFERENCES)
+        return;
     if (_VM_markStack.depthLeft > 0) {
         --_VM_markStack.depthLeft;
         object->markReferences(bits);

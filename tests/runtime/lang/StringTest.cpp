@@ -314,16 +314,10 @@ TEST_F(StringTest, PlatformStringsAreCopied)
 // The collector reaches a String's array, and a buffer's, through the object.
 TEST_F(StringTest, TextsTraceTheirArrays)
 {
-    auto reaches = [](Object* holder, Object* target) {
-        holder->flags &= ~(Object::MARKED | Object::VISITED);
-        target->flags &= ~(Object::MARKED | Object::VISITED);
-        holder->markReferences(Object::MARKED);
-        return (target->flags & Object::MARKED) != 0;
-    };
     VMPtr<String> s = vmString("traced");
     VMPtr<StringBuffer> buffer = StringBuffer::newInstance()->init();
-    EXPECT_TRUE(reaches(s.get(), s->value.get()));
-    EXPECT_TRUE(reaches(buffer.get(), buffer->value.get()));
+    EXPECT_TRUE(VMFixture_traces(s.get(), s->value.get()));
+    EXPECT_TRUE(VMFixture_traces(buffer.get(), buffer->value.get()));
 }
 
 } // namespace

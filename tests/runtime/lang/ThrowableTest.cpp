@@ -229,13 +229,8 @@ TEST_F(ThrowableTest, MessageAndWrappedThrowableAreTraced)
     cause->init(vmString("inner"));
     VMPtr<ExceptionInInitializerError> error = ExceptionInInitializerError::newInstance();
     error->init(cause);
-    auto clear = [](Object* object) { object->flags &= ~(Object::MARKED | Object::VISITED); };
-    clear(error.get());
-    clear(cause.get());
-    clear(cause->message.get());
-    error->markReferences(Object::MARKED);
-    EXPECT_TRUE(cause->flags & Object::MARKED);
-    EXPECT_TRUE(cause->message->flags & Object::MARKED);
+    EXPECT_TRUE(VMFixture_traces(error.get(), cause.get()));
+    EXPECT_TRUE(VMFixture_traces(cause.get(), cause->message.get()));
 }
 
 TEST_F(ThrowableTest, CreatedByNameThroughTheRegistryWithoutMessage)

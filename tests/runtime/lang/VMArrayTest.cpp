@@ -175,20 +175,14 @@ TEST_F(VMArrayTest, ReferenceArraysTraceTheirElementsPrimitiveArraysNothing)
     VMPtr<String> b = vmString("b");
     strings->set(0, a);
     strings->set(2, b);
-    a->flags &= ~(Object::MARKED | Object::VISITED);
-    b->flags &= ~(Object::MARKED | Object::VISITED);
-    strings->markReferences(Object::MARKED);
-    EXPECT_TRUE(a->flags & Object::MARKED);
-    EXPECT_TRUE(b->flags & Object::MARKED);
+    EXPECT_TRUE(VMFixture_traces(strings.get(), a.get()));
+    EXPECT_TRUE(VMFixture_traces(strings.get(), b.get()));
 
     VMPtr<VMArray<String, 2>> rows = VMArray<String, 2>::newArray({1, 1});
     VMPtr<VMArray<String>> row = rows->get(0);
     row->set(0, a);
-    row->flags &= ~(Object::MARKED | Object::VISITED);
-    a->flags &= ~(Object::MARKED | Object::VISITED);
-    rows->markReferences(Object::MARKED);
-    EXPECT_TRUE(row->flags & Object::MARKED);
-    EXPECT_TRUE(a->flags & Object::MARKED);
+    EXPECT_TRUE(VMFixture_traces(rows.get(), row.get()));
+    EXPECT_TRUE(VMFixture_traces(row.get(), a.get()));
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@
 
 namespace vmtest {
 
-// Logs its destruction by tag; holds one reference field.
+// Logs its destruction by tag; holds two reference fields.
 class Tracked : public virtual java::lang::Object {
     VM_CLASS(Tracked, java::lang::Object)
 
@@ -30,15 +32,31 @@ class Tracked : public virtual java::lang::Object {
     static std::string destroyed;
     char tag = '?';
     VMField<Tracked> next;
+    VMField<Tracked> side;
 
-    VM_FIELDS(next)
+    VM_FIELDS(next, side)
 };
 std::string Tracked::destroyed;
+
+// Holds no reference of its own, only the one it inherits.
+class TrackedHeir : public Tracked {
+    VM_CLASS(TrackedHeir, Tracked)
+};
+
+// Holds no reference at all.
+class Leaf : public virtual java::lang::Object {
+    VM_CLASS(Leaf, java::lang::Object)
+    int32_t value = 0;
+};
 
 } // namespace vmtest
 
 VM_REGISTER_CLASS_NO_CREATOR(vmtest::Tracked, "vmtest.Tracked", "java.lang.Object",
                              "vmtest/Tracked", nullptr);
+VM_REGISTER_CLASS_NO_CREATOR(vmtest::TrackedHeir, "vmtest.TrackedHeir", "vmtest.Tracked",
+                             "vmtest/TrackedHeir", nullptr);
+VM_REGISTER_CLASS_NO_CREATOR(vmtest::Leaf, "vmtest.Leaf", "java.lang.Object", "vmtest/Leaf",
+                             nullptr);
 
 namespace {
 
@@ -235,6 +253,96 @@ TEST_F(VMCollector, AFinishedThreadsRecordGoesWithItsThreadObject)
     EXPECT_FALSE(listed());
 }
 
+// Walks the object list, checking its links both ways; answers the objects
+// in it.
+std::set<Object*> listedObjects()
+{
+    std::set<Object*> listed;
+    Object* prev = nullptr;
+    for (Object* o = _VM_instance->objectList; o; prev = o, o = o->objNext) {
+        EXPECT_EQ(o->objPrev, prev);
+        if (!listed.insert(o).second) {
+            ADD_FAILURE() << "an object is listed twice";
+            break;
+        }
+    }
+    return listed;
+}
+
+// Marking reorders the object list into the order of its visits; after each
+// collection the list still holds every survivor once, linked both ways, and
+// nothing that died.
+TEST_F(VMCollector, TheObjectListHoldsEverySurvivorOnceWithLinksBothWays)
+{
+    constexpr int32_t kLive = 30;
+    VMPtr<VMArray<Tracked>> live = VMArray<Tracked>::newArray(kLive);
+    // Garbage between the survivors, which are held last first, so that
+    // marking visits them against the order of the list.
+    for (int32_t i = kLive - 1; i >= 0; --i) {
+        Tracked::make('g');
+        live->set(i, Tracked::make('l'));
+    }
+    Tracked* building;
+    {
+        VMPtr<Tracked> t = Tracked::make('b', Tracked::make('c'));
+        t->flags |= Object::UNDER_CONSTRUCTION;
+        building = t.get();
+    }
+    Tracked::make('g');
+    for (int32_t round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        collect();
+        std::set<Object*> listed = listedObjects();
+        EXPECT_TRUE(listed.count(building));
+        EXPECT_TRUE(listed.count(live.get()));
+        int32_t firstHeld = 0;
+        for (int32_t i = 0; i < kLive; ++i) {
+            if (Tracked* t = live->get(i).get()) {
+                EXPECT_TRUE(listed.count(t)) << i;
+                firstHeld += t->tag == 'l';
+            }
+        }
+        EXPECT_EQ(std::count(Tracked::destroyed.begin(), Tracked::destroyed.end(), 'l'), kLive - firstHeld);
+        EXPECT_EQ(std::count(Tracked::destroyed.begin(), Tracked::destroyed.end(), 'n'), 0);
+        EXPECT_EQ(std::count(Tracked::destroyed.begin(), Tracked::destroyed.end(), 'g'), kLive + 1);
+        // A survivor in three dies before the next round, and a new one
+        // takes its place at the head of the list.
+        for (int32_t i = round; i < kLive; i += 3)
+            live->set(i, round % 2 ? Tracked::make('n') : nullptr);
+    }
+    _VM_endConstruction(building);
+    collect();
+    EXPECT_NE(Tracked::destroyed.find('b'), std::string::npos);
+    EXPECT_NE(Tracked::destroyed.find('c'), std::string::npos);
+}
+
+// Objects of classes that trace nothing (no reference field anywhere in the
+// class, or a primitive array) are marked without being traced; a class that
+// only inherits its references still has them traced.
+TEST_F(VMCollector, OnlyObjectsThatHoldNoReferenceGoUntraced)
+{
+    struct Case {
+        const char* name;
+        VMPtr<Object> object;
+        bool holdsNoReference;
+    };
+    VMPtr<vmtest::TrackedHeir> heir = vmtest::TrackedHeir::newInstance();
+    const Case cases[] = {
+        {"plain object", _VM_newObject(), true},
+        {"class without fields", vmtest::Leaf::newInstance(), true},
+        {"class with a field", Tracked::make('t'), false},
+        {"class that inherits its field", heir, false},
+        {"int array", VMArray<int32_t>::newArray(2), true},
+        {"reference array", VMArray<Tracked>::newArray(2), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ((c.object->flags & Object::NO_REFERENCES) != 0, c.holdsNoReference) << c.name;
+    heir->next = Tracked::make('i');
+    collect();
+    EXPECT_EQ(Tracked::destroyed, "");
+    EXPECT_EQ(heir->next->tag, 'i');
+}
+
 TEST_F(VMCollector, StressModeCollectsOnEveryAllocation)
 {
     if (!_VM_setCollectOnEveryAllocation(true))
@@ -323,11 +431,17 @@ private:
     VMMarkLimits saved_;
 };
 
+// A chain whose links also reference the link after next, so that tracing
+// a link queues two objects and overflows a stack of one.
 VMPtr<Tracked> chainOf(size_t length, char tag)
 {
     VMPtr<Tracked> head;
-    for (size_t i = 0; i < length; ++i)
-        head = Tracked::make(tag, head);
+    for (size_t i = 0; i < length; ++i) {
+        VMPtr<Tracked> link = Tracked::make(tag, head);
+        if (head)
+            link->side = head->next;
+        head = link;
+    }
     return head;
 }
 

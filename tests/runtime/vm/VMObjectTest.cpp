@@ -93,15 +93,19 @@ TEST_F(VMObject, DestroyingUnlinksFromTheObjectList)
     EXPECT_EQ(first->objPrev, last.get());
 }
 
-TEST_F(VMObject, MarkStopsAtVisitedObjects)
+// The visit mark of the last collection counts as unvisited in the next,
+// and marking replaces it.
+TEST_F(VMObject, MarkStopsAtObjectsVisitedInThisCollectionOnly)
 {
-    VMPtr<java::lang::Object> object = _VM_newObject();
-    object->flags = java::lang::Object::VISITED;
-    _VM_mark(object.get(), java::lang::Object::MARKED | java::lang::Object::VISITED);
-    EXPECT_EQ(object->flags, java::lang::Object::VISITED);
-    object->flags = 0;
-    _VM_mark(object.get(), java::lang::Object::MARKED | java::lang::Object::VISITED);
-    EXPECT_EQ(object->flags, java::lang::Object::MARKED | java::lang::Object::VISITED);
+    using java::lang::Object;
+    VMPtr<Object> object = _VM_newObject();
+    const uint32_t visited = _VM_markStack.visited;
+    object->flags = visited;
+    _VM_mark(object.get(), Object::MARKED | Object::VISITED);
+    EXPECT_EQ(object->flags, visited);
+    object->flags = Object::VISIT_MARKS & ~visited;
+    _VM_mark(object.get(), Object::MARKED | Object::VISITED);
+    EXPECT_EQ(object->flags, Object::MARKED | visited);
 }
 
 } // namespace
