@@ -72,13 +72,18 @@ VMPtr<java::lang::Object> IntHashtable::put(int32_t key, VMPtr<java::lang::Objec
         rehash();
         return put(key, value);
     }
-    VMPtr<EntryArray> buckets(table);
-    int32_t index = bucketOf(key, buckets->length);
-    VMPtr<Entry> e = Entry::newInstance()->init();
-    e->key = key;
-    e->value = value;
-    e->next = buckets->get(index);
-    buckets->set(index, e);
+    {
+        // Its own block: the entry's reference goes before the answer's is made.
+        VMPtr<Entry> e = Entry::newInstance();
+        e->init();
+        e->key = key;
+        e->value = value;
+        // The buckets are read after the allocation, which may have collected.
+        EntryArray* buckets = table.get();
+        Entry** head = buckets->elements() + bucketOf(key, buckets->length);
+        e->next = *head;
+        *head = e.get();
+    }
     count++;
     return nullptr;
 }
@@ -87,16 +92,17 @@ void IntHashtable::rehash()
 {
     VMPtr<EntryArray> old(table);
     int32_t capacity = 2 * old->length + 1;
-    VMPtr<EntryArray> grown = EntryArray::newArray(capacity);
-    table = grown;
+    table = EntryArray::newArray(capacity);
     threshold = (capacity * 3) >> 2;
+    // Nothing allocates from here on, so plain pointers are safe.
+    Entry** from = old->elements();
+    Entry** to = table->elements();
     for (int32_t i = old->length - 1; i >= 0; i--) {
-        VMPtr<Entry> e = old->get(i);
-        while (e) {
-            VMPtr<Entry> following(e->next);
-            int32_t index = bucketOf(e->key, capacity);
-            e->next = grown->get(index);
-            grown->set(index, e);
+        for (Entry* e = from[i]; e;) {
+            Entry* following = e->next.get();
+            Entry** head = to + bucketOf(e->key, capacity);
+            e->next = *head;
+            *head = e;
             e = following;
         }
     }
