@@ -64,15 +64,31 @@ CountSlot* claimSlot()
     return threadSlot;
 }
 
-void count(int64_t bytes, bool image)
+// A count into the shared slot: by the thread's first count, or by one that
+// found no slot of its own.
+__attribute__((noinline, cold)) void countShared(int64_t bytes, bool image)
 {
     CountSlot* slot = threadSlot;
-    if (__builtin_expect(slot == nullptr, 0))
+    if (slot == nullptr)
         slot = claimSlot();
-    if (slot == sharedSlot) {
-        slot->bytes.fetch_add(bytes, std::memory_order_relaxed);
+    if (slot != sharedSlot) {
+        slot->bytes.store(slot->bytes.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
         if (image)
-            slot->images.fetch_add(bytes, std::memory_order_relaxed);
+            slot->images.store(slot->images.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
+        return;
+    }
+    slot->bytes.fetch_add(bytes, std::memory_order_relaxed);
+    if (image)
+        slot->images.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+// Inlined into every counted allocation and free: the thread's own slot
+// takes plain stores.
+inline void count(int64_t bytes, bool image)
+{
+    CountSlot* slot = threadSlot;
+    if (__builtin_expect(slot == nullptr || slot == sharedSlot, 0)) {
+        countShared(bytes, image);
         return;
     }
     slot->bytes.store(slot->bytes.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
