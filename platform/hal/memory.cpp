@@ -64,17 +64,24 @@ CountSlot* claimSlot()
     return threadSlot;
 }
 
-// A count into the shared slot: by the thread's first count, or by one that
-// found no slot of its own.
-__attribute__((noinline, cold)) void countShared(int64_t bytes, bool image)
+// A count into a slot only this thread writes: plain stores.
+inline void countOwn(CountSlot* slot, int64_t bytes, bool image)
+{
+    slot->bytes.store(slot->bytes.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
+    if (image)
+        slot->images.store(slot->images.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
+}
+
+// The counts that are not plain stores into the thread's own slot: the
+// thread's first (it claims its slot), and each count of a thread that found
+// no slot of its own (into the shared slot).
+__attribute__((noinline, cold)) void countSlow(int64_t bytes, bool image)
 {
     CountSlot* slot = threadSlot;
     if (slot == nullptr)
         slot = claimSlot();
     if (slot != sharedSlot) {
-        slot->bytes.store(slot->bytes.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
-        if (image)
-            slot->images.store(slot->images.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
+        countOwn(slot, bytes, image);
         return;
     }
     slot->bytes.fetch_add(bytes, std::memory_order_relaxed);
@@ -82,18 +89,15 @@ __attribute__((noinline, cold)) void countShared(int64_t bytes, bool image)
         slot->images.fetch_add(bytes, std::memory_order_relaxed);
 }
 
-// Inlined into every counted allocation and free: the thread's own slot
-// takes plain stores.
+// Inlined into every counted allocation and free.
 inline void count(int64_t bytes, bool image)
 {
     CountSlot* slot = threadSlot;
     if (__builtin_expect(slot == nullptr || slot == sharedSlot, 0)) {
-        countShared(bytes, image);
+        countSlow(bytes, image);
         return;
     }
-    slot->bytes.store(slot->bytes.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
-    if (image)
-        slot->images.store(slot->images.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
+    countOwn(slot, bytes, image);
 }
 
 uint64_t sumSlots(std::atomic<int64_t> CountSlot::*counter)
