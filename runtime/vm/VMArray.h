@@ -200,31 +200,11 @@ public:
     }
     void markReferences(uint32_t bits) override
     {
-        if constexpr (!isPrimitive) {
-            // Marking waits mostly for the elements' memory: each is fetched
-            // a few elements ahead of its turn.
-            constexpr int32_t kAhead = 8;
-            Element** slots = static_cast<Element**>(data);
-            for (int32_t i = 0; i < length; i++) {
-                if (i + kAhead < length)
-                    prefetchElement(slots[i + kAhead]);
-                if (slots[i])
-                    _VM_mark(static_cast<java::lang::Object*>(slots[i]), bits);
-            }
-        }
+        if constexpr (!isPrimitive)
+            _VM_markArray(static_cast<Element* const*>(data), length, bits);
     }
 
 private:
-    // The line marking reads first: an Object's flags, else the start of
-    // the element, where its Object part's offset is read.
-    static void prefetchElement(Element* element)
-    {
-        if constexpr (std::is_same_v<Element, java::lang::Object>)
-            __builtin_prefetch(element ? &element->flags : nullptr);
-        else
-            __builtin_prefetch(element);
-    }
-
     explicit VMArray(int32_t length) requires(isPrimitive)
         : VMArray_Base(vm_array_detail::Primitive<T>::code, 1, length)
     {

@@ -201,13 +201,27 @@ void checkFieldsTraced()
 // ---- Sweep --------------------------------------------------------------------
 
 // Destroys every object left in the object list: neither reached nor kept.
-// Each destructor unlinks its object, so the list's head is the next one.
-// Then the visited objects are the object list.
+// Then the visited objects are the object list, behind anything a destructor
+// made (which joined the list's head and is passed over, as it was reached
+// by whatever made it).
 void sweepObjects(VMInstance* vm, Object* visited)
 {
-    while (Object* o = vm->objectList)
+    Object* next = nullptr;
+    for (Object* o = vm->objectList; o; o = next) {
+        next = o->objNext;
         delete o;
-    vm->objectList = visited;
+    }
+    Object* made = vm->objectList;
+    if (!made) {
+        vm->objectList = visited;
+        return;
+    }
+    Object* last = made;
+    while (last->objNext)
+        last = last->objNext;
+    last->objNext = visited;
+    if (visited)
+        visited->objPrev = last;
 }
 
 // Deletes thread records that no Thread object owns and whose thread is

@@ -43,6 +43,6 @@ struct VMMarkLimits {
 };
 VMMarkLimits _VM_getMarkLimits();
 VMMarkLimits _VM_setMarkLimits(VMMarkLimits limits);
-// Walks of the object list for objects that found the mark stack full, since
-// the process started.
+// Walks of the visited objects for objects that found the mark stack full,
+// since the process started.
 uint32_t _VM_getMarkOverflowWalks();

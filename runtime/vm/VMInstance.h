@@ -18,7 +18,7 @@ struct VMInstance {
     uint8_t finalizerNotStarted = 0;    // cleared when a collection starts it
     uint8_t finalizableObjectsSeen = 0; // set by a collection that found some
     uint32_t collectionCounter = 0;
-    java::lang::Object* objectList = nullptr; // all objects, newest first
+    java::lang::Object* objectList = nullptr; // all objects (see VMCollector.h)
     VMList threadList;                  // every VMThread, newest first
     VMNative<java::lang::Thread> systemThread;  // "System", the UI thread's object
     VMThread* uiThread = nullptr;

@@ -16,8 +16,8 @@
 namespace java::lang {
 
 Object::Object()
-    : objNext(nullptr), objPrev(nullptr), monitorOwner(nullptr), monitorCount(0),
-      monitorLock(nullptr), flags(MARKED | UNDER_CONSTRUCTION)
+    : objNext(nullptr), objPrev(nullptr), flags(MARKED | UNDER_CONSTRUCTION), monitorCount(0),
+      monitorOwner(nullptr), monitorLock(nullptr)
 {
 #ifndef NDEBUG
     _VM_assertVMLock();
@@ -81,8 +81,6 @@ VMPtr<String> Object::toString()
 }
 
 void Object::finalize() {}
-
-void Object::markReferences(uint32_t) {}
 
 Class* Object::getClass()
 {

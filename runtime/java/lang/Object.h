@@ -3,13 +3,14 @@
 // of each object so that one object has exactly one Object part.
 //
 // The Object part carries what the VM needs of every object:
-//   objNext, objPrev  its place in the VM's list of all objects (newest first),
-//                     walked by the collector;
+//   objNext, objPrev  its place in the VM's list of all objects: those made
+//                     since the last collection, newest first, then the ones
+//                     it kept, in the order it visited them;
+//   flags             collector and construction bits (below);
 //   monitorOwner, monitorCount, monitorLock
 //                     the monitor: thin (owner and recursion count) until a
 //                     second thread contends or the owner waits, then backed by
-//                     a platform lock that stays with the object;
-//   flags             collector and construction bits (below).
+//                     a platform lock that stays with the object.
 // A new Object part starts with flags MARKED | UNDER_CONSTRUCTION; the creator
 // clears UNDER_CONSTRUCTION with _VM_endConstruction once the object is held by
 // a reference. MARKED stays as the last collection that visited the object
@@ -58,7 +59,7 @@ public:
     virtual void finalize();
     // Marks every reference field with bits; VM_FIELDS generates the
     // override, which marks the base's fields first.
-    virtual void markReferences(uint32_t bits);
+    virtual void markReferences(uint32_t) {}
     virtual Class* getClass();
 
     // The no-argument constructor body.
@@ -83,12 +84,14 @@ private:
     void wait_(int64_t timeout);
 
 public:
+    // The collector's fields first, together: marking an object touches
+    // only them.
     Object* objNext;
     Object* objPrev;
-    VMThread* monitorOwner;
-    int32_t monitorCount;
-    HALLock* monitorLock;
     uint32_t flags;
+    int32_t monitorCount;
+    VMThread* monitorOwner;
+    HALLock* monitorLock;
 };
 
 } // namespace java::lang
@@ -113,7 +116,7 @@ struct VMMarkStack {
     java::lang::Object** top;
     java::lang::Object** limit; // null while no trace is running
     int32_t depthLeft;          // direct traces still allowed below this one
-    uint32_t visited;           // this collection's visit mark
+    uint32_t visited;           // the visit mark of this or the last collection
     bool gathering;             // visited objects move to the visited list
     bool finalizableSeen;       // a visited object awaits finalization
     java::lang::Object* unvisitedHead;
@@ -217,11 +220,56 @@ inline void _VM_mark(java::lang::Object* object, uint32_t bits)
     }
 }
 
-// Marks the target of a field, if any, and stamps the field as traced.
+// Marks the objects of a reference array. While the objects come in the
+// object list's order and trace nothing, which is the common case once a
+// collection has put the list in visit order, each visit only moves the
+// visited list's end by one: the list's ends stay in registers until an
+// object needs the general path.
+template<class Element>
+inline void _VM_markArray(Element* const* slots, int32_t length, uint32_t bits)
+{
+    using java::lang::Object;
+    VMMarkStack& m = _VM_markStack;
+    const uint32_t visited = m.visited;
+    const uint32_t reached = (bits & Object::MARKED) | visited;
+    // Marking waits mostly for the elements' memory: each is fetched a few
+    // elements ahead of its turn.
+    Object* head = m.unvisitedHead;
+    Object* tail = m.visitedTail;
+    for (int32_t i = 0; i < length; i++) {
+        Element* element = slots[i];
+        if (!element)
+            continue;
+        Object* object = static_cast<Object*>(element);
+        const uint32_t flags = object->flags;
+        if (flags & visited)
+            continue;
+        constexpr uint32_t kLeaf = Object::NO_REFERENCES | Object::FINALIZATION_PENDING;
+        if ((flags & kLeaf) == Object::NO_REFERENCES && object == head && tail && object->objPrev == tail &&
+            tail->objNext == object && m.gathering) {
+            object->flags = (flags & ~Object::VISIT_MARKS) | reached;
+            head = object->objNext;
+            tail = object;
+            continue;
+        }
+        m.unvisitedHead = head;
+        m.visitedTail = tail;
+        _VM_mark(object, bits);
+        head = m.unvisitedHead;
+        tail = m.visitedTail;
+    }
+    m.unvisitedHead = head;
+    m.visitedTail = tail;
+}
+
+// Marks the target of a field, if any; debug builds stamp the field as
+// traced, for the check that follows marking.
 template<class T>
 inline void _VM_markField(VMField<T>& field, uint32_t bits)
 {
+#ifndef NDEBUG
     field.setVisitStamp(_VM_markStamp);
+#endif
     if (T* target = field.get())
         _VM_mark(target, bits);
 }

@@ -49,8 +49,17 @@ class Leaf : public virtual java::lang::Object {
     int32_t value = 0;
 };
 
+// Leaves a new object to a static reference when it is destroyed.
+class Bequeathing : public virtual java::lang::Object {
+    VM_CLASS(Bequeathing, java::lang::Object)
+    ~Bequeathing() override { heir = Tracked::make('h'); }
+    VM_STATIC(Tracked, heir);
+};
+
 } // namespace vmtest
 
+VM_REGISTER_CLASS_NO_CREATOR(vmtest::Bequeathing, "vmtest.Bequeathing", "java.lang.Object",
+                             "vmtest/Bequeathing", nullptr);
 VM_REGISTER_CLASS_NO_CREATOR(vmtest::Tracked, "vmtest.Tracked", "java.lang.Object",
                              "vmtest/Tracked", nullptr);
 VM_REGISTER_CLASS_NO_CREATOR(vmtest::TrackedHeir, "vmtest.TrackedHeir", "vmtest.Tracked",
@@ -314,6 +323,25 @@ TEST_F(VMCollector, TheObjectListHoldsEverySurvivorOnceWithLinksBothWays)
     collect();
     EXPECT_NE(Tracked::destroyed.find('b'), std::string::npos);
     EXPECT_NE(Tracked::destroyed.find('c'), std::string::npos);
+}
+
+// An object made while the sweep destroys another is held by what made it:
+// it outlives that collection and joins the list.
+TEST_F(VMCollector, AnObjectMadeByADestructorDuringTheSweepSurvivesIt)
+{
+    VM_SKIP_UNDER_GC_STRESS();
+    VMPtr<Tracked> survivor = Tracked::make('s');
+    vmtest::Bequeathing::newInstance();
+    Tracked::make('g');
+    collect();
+    ASSERT_TRUE(vmtest::Bequeathing::heir.get());
+    EXPECT_EQ(Tracked::destroyed, "g");
+    std::set<Object*> listed = listedObjects();
+    EXPECT_TRUE(listed.count(vmtest::Bequeathing::heir.get()));
+    EXPECT_TRUE(listed.count(survivor.get()));
+    vmtest::Bequeathing::heir = nullptr;
+    collect();
+    EXPECT_EQ(Tracked::destroyed, "gh");
 }
 
 // Objects of classes that trace nothing (no reference field anywhere in the
