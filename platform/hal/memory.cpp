@@ -122,12 +122,10 @@ void* allocAfterShellRequest(size_t size)
     return std::malloc(size);
 }
 
-// The system heap, retried after a collection by the runtime and after the
-// shell's free-memory request.
-void* allocRetrying(size_t size)
+// The system heap refused: retried after a collection by the runtime and
+// after the shell's free-memory request.
+__attribute__((noinline, cold)) void* allocAfterRefusal(size_t size)
 {
-    if (void* block = std::malloc(size))
-        return block;
     HAL_enterVM();
     HAL_callbacks().gc();
     HAL_unlockVM();
@@ -137,20 +135,23 @@ void* allocRetrying(size_t size)
 }
 
 // A counted block of `size` caller bytes, its whole size in the first word.
-void* allocCounted(uint32_t size, bool image)
+inline void* allocCounted(uint32_t size, bool image)
 {
     if (size > std::numeric_limits<uint32_t>::max() - kHeaderSize)
         return nullptr;
     uint32_t whole = size + kHeaderSize;
-    auto* block = static_cast<uint32_t*>(allocRetrying(whole));
-    if (block == nullptr)
-        return nullptr;
+    auto* block = static_cast<uint32_t*>(std::malloc(whole));
+    if (__builtin_expect(block == nullptr, 0)) {
+        block = static_cast<uint32_t*>(allocAfterRefusal(whole));
+        if (block == nullptr)
+            return nullptr;
+    }
     block[0] = whole;
     count(whole, image);
     return reinterpret_cast<unsigned char*>(block) + kHeaderSize;
 }
 
-void freeCounted(void* address, bool image)
+inline void freeCounted(void* address, bool image)
 {
     if (address == nullptr)
         return;
