@@ -239,13 +239,13 @@ double residentKB()
     return 0;
 }
 
-// The memory soak: 15 minutes of play at 40 ms a frame on the heaviest field
+// The memory soak: an hour of play at 40 ms a frame on the heaviest field
 // (collections and all), resident memory read after a warm-up minute and at
 // the end. It should stay flat.
 void BM_PlaySoak(benchmark::State& state)
 {
     constexpr int32_t kWarmUp = 60 * 1000 / kFrameTime;
-    constexpr int32_t kFrames = 15 * 60 * 1000 / kFrameTime;
+    constexpr int32_t kFrames = 60 * 60 * 1000 / kFrameTime;
     InVM vm;
     HeaviestField field;
     double start = 0;
