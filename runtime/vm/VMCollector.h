@@ -14,7 +14,8 @@
 // after marking that every field of a live object was traced. Objects
 // awaiting finalization (FINALIZATION_PENDING) and objects still under
 // construction survive with everything they reach, but count as unreachable
-// for weak references; they go to the front of the object list. The collector
+// for weak references; they go to the front of the survivors (objects a
+// destructor made during the sweep come before them). The collector
 // runs on the thread that asked for it, under the VM lock, with yielding
 // disabled, so no reference changes while it runs. It allocates nothing, and
 // never moves an object in memory.

@@ -16,8 +16,8 @@
 namespace java::lang {
 
 Object::Object()
-    : objNext(nullptr), objPrev(nullptr), flags(MARKED | UNDER_CONSTRUCTION), monitorCount(0),
-      monitorOwner(nullptr), monitorLock(nullptr)
+    : objNext(nullptr), objPrev(nullptr), monitorOwner(nullptr), monitorCount(0),
+      monitorLock(nullptr), flags(MARKED | UNDER_CONSTRUCTION)
 {
 #ifndef NDEBUG
     _VM_assertVMLock();

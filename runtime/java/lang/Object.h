@@ -6,11 +6,11 @@
 //   objNext, objPrev  its place in the VM's list of all objects: those made
 //                     since the last collection, newest first, then the ones
 //                     it kept, in the order it visited them;
-//   flags             collector and construction bits (below);
 //   monitorOwner, monitorCount, monitorLock
 //                     the monitor: thin (owner and recursion count) until a
 //                     second thread contends or the owner waits, then backed by
-//                     a platform lock that stays with the object.
+//                     a platform lock that stays with the object;
+//   flags             collector and construction bits (below).
 // A new Object part starts with flags MARKED | UNDER_CONSTRUCTION; the creator
 // clears UNDER_CONSTRUCTION with _VM_endConstruction once the object is held by
 // a reference. MARKED stays as the last collection that visited the object
@@ -84,14 +84,12 @@ private:
     void wait_(int64_t timeout);
 
 public:
-    // The collector's fields first, together: marking an object touches
-    // only them.
     Object* objNext;
     Object* objPrev;
-    uint32_t flags;
-    int32_t monitorCount;
     VMThread* monitorOwner;
+    int32_t monitorCount;
     HALLock* monitorLock;
+    uint32_t flags;
 };
 
 } // namespace java::lang
@@ -232,8 +230,6 @@ inline void _VM_markArray(Element* const* slots, int32_t length, uint32_t bits)
     VMMarkStack& m = _VM_markStack;
     const uint32_t visited = m.visited;
     const uint32_t reached = (bits & Object::MARKED) | visited;
-    // Marking waits mostly for the elements' memory: each is fetched a few
-    // elements ahead of its turn.
     Object* head = m.unvisitedHead;
     Object* tail = m.visitedTail;
     for (int32_t i = 0; i < length; i++) {
