@@ -360,9 +360,13 @@ void Screen::relativeBox(int32_t i, int32_t kind, int32_t k, VMPtr<IntArray> out
 
 void Screen::fillItemBoxOfKind(int32_t i, int32_t k, VMPtr<IntArray> out)
 {
+    fillItemBoxOfKind(i, kindOf(i), k, out);
+}
+
+void Screen::fillItemBoxOfKind(int32_t i, int32_t kind, int32_t k, VMPtr<IntArray> out)
+{
     for (int32_t n = 0; n < 5; n++)
         (*out)[n] = 0;
-    int32_t kind = kindOf(i);
     if (kind == FRAME_ITEM || kind == ANIM_ITEM) {
         relativeBox(i, kind, k, out);
         VMPtr<IntArray> pos = itemPos->get(i);
@@ -409,7 +413,7 @@ void Screen::getItemBoxInto(int32_t i, int32_t k, VMPtr<IntArray> out)
 {
     int32_t kind = kindOf(i);
     if (kind != GOB_ITEM) {
-        fillItemBoxOfKind(i, k, out);
+        fillItemBoxOfKind(i, kind, k, out);
         if (kind == ANIM_ITEM) {
             VMPtr<AnimPlayer> player = players->get(i);
             (*out)[0] += player->getPosX();

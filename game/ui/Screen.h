@@ -159,8 +159,10 @@ private:
     // The relative box of kind k of a frame or animation item into out.
     void relativeBox(int32_t i, int32_t kind, int32_t k, VMPtr<IntArray> out);
     // The placed box of kind k of a frame or animation item into out's five
-    // ints, all zero for any other item or a missing box.
+    // ints, all zero for any other item or a missing box; the second form
+    // takes the item's kind as kindOf gave it.
     void fillItemBoxOfKind(int32_t i, int32_t k, VMPtr<IntArray> out);
+    void fillItemBoxOfKind(int32_t i, int32_t kind, int32_t k, VMPtr<IntArray> out);
     VMPtr<IntArray> getItemBoxOfKind(int32_t i, int32_t k);
     // Empties place i, loads both sets into it and answers its AnimSet; an
     // AnimSet that is missing hands the uses back and throws

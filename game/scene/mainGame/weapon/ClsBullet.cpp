@@ -129,15 +129,21 @@ VMPtr<ClsBullet::IntArray> ClsBullet::ownHitRect()
 
 void ClsBullet::collide(VMPtr<ClsPlane> plane)
 {
+    // The bullet's own placed box is the same for every part: it is made
+    // when the first part is met.
+    VMPtr<IntArray> own;
+    int32_t n = 0;
     for (int32_t i = 0; i < plane->getNextItem(); i++) {
         if (plane->isInactive(i) || plane->isInvulnerable(i))
             continue;
         VMPtr<IntArray> rect = ownHitRect();
         plane->getItemBoxInto(i, 0, rect);
-        VMPtr<IntArray> own = box;
-        int32_t n = anim->getCollisionRects(own, 0);
-        (*own)[0] += x >> SUBPIXEL_SHIFT;
-        (*own)[1] += y >> SUBPIXEL_SHIFT;
+        if (own == nullptr) {
+            own = box;
+            n = anim->getCollisionRects(own, 0);
+            (*own)[0] += x >> SUBPIXEL_SHIFT;
+            (*own)[1] += y >> SUBPIXEL_SHIFT;
+        }
         if (overlaps(rect, own) && n > 0) {
             dead = true;
             plane->damage(i, damage);
