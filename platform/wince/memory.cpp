@@ -14,6 +14,8 @@ namespace {
 
 // The largest figure reported; keeps every field below 2 GB.
 constexpr uint64_t kMaxFigure = 0x7FFF0000u;
+// The RAM of the stand-in's device.
+constexpr uint64_t kDevicePhys = uint64_t(128) << 20;
 
 DWORD capped(uint64_t bytes)
 {
@@ -39,9 +41,12 @@ int processHeap;
 
 }  // namespace
 
-// ---- GlobalMemoryStatus: memory figures, capped as on a 32-bit device ----
-// The virtual figures are those of a 2 GB process address space, less what
-// this process has resident.
+// ---- GlobalMemoryStatus: memory figures of the stand-in's device ----------
+// The physical figures are those of a phone with 128 MB of RAM (the host's,
+// when it has less), of which this process's resident bytes are in use; a
+// runtime that sizes its heap from them then collects as it would on the
+// device instead of growing into the host's gigabytes. The virtual figures
+// are those of a 2 GB process address space, less the same resident bytes.
 void GlobalMemoryStatus(MEMORYSTATUS* status)
 {
     if (status == nullptr)
@@ -49,8 +54,11 @@ void GlobalMemoryStatus(MEMORYSTATUS* status)
     struct sysinfo info {};
     sysinfo(&info);
     uint64_t unit = info.mem_unit != 0 ? info.mem_unit : 1;
-    uint64_t totalPhys = static_cast<uint64_t>(info.totalram) * unit;
-    uint64_t availPhys = static_cast<uint64_t>(info.freeram + info.bufferram) * unit;
+    uint64_t resident = residentBytes();
+    uint64_t hostTotal = static_cast<uint64_t>(info.totalram) * unit;
+    uint64_t hostAvail = static_cast<uint64_t>(info.freeram + info.bufferram) * unit;
+    uint64_t totalPhys = std::min(hostTotal, kDevicePhys);
+    uint64_t availPhys = std::min(hostAvail, totalPhys - std::min(resident, totalPhys));
     uint64_t totalSwap = static_cast<uint64_t>(info.totalswap) * unit;
     uint64_t freeSwap = static_cast<uint64_t>(info.freeswap) * unit;
 
@@ -62,7 +70,7 @@ void GlobalMemoryStatus(MEMORYSTATUS* status)
     status->dwTotalPageFile = capped(totalSwap);
     status->dwAvailPageFile = capped(freeSwap);
     status->dwTotalVirtual = capped(kMaxFigure);
-    status->dwAvailVirtual = capped(kMaxFigure - std::min(residentBytes(), kMaxFigure));
+    status->dwAvailVirtual = capped(kMaxFigure - std::min(resident, kMaxFigure));
     wince::applyMemoryFigures(status);
 }
 

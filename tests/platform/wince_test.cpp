@@ -245,6 +245,8 @@ TEST(WinceTimeZone, ReportsTheZonesBiases)
     EXPECT_EQ(GetTimeZoneInformation(nullptr), TIME_ZONE_ID_INVALID);
 }
 
+// The physical figures are a phone's, so a heap sized from them collects as
+// on the device rather than growing into the host's memory.
 TEST(WinceMemory, FiguresFitA32BitDevice)
 {
     MEMORYSTATUS status{};
@@ -258,6 +260,8 @@ TEST(WinceMemory, FiguresFitA32BitDevice)
     EXPECT_GT(status.dwAvailVirtual, 0u);
     EXPECT_LE(status.dwAvailVirtual, status.dwTotalVirtual);
     EXPECT_LE(status.dwAvailPhys, status.dwTotalPhys);
+    EXPECT_LE(status.dwTotalPhys, 128u << 20);
+    EXPECT_LT(status.dwAvailPhys, status.dwTotalPhys) << "this process's resident bytes are in use";
 
     EXPECT_GT(HeapCompact(GetProcessHeap(), 0), 0u);
     EXPECT_EQ(HeapCompact(nullptr, 0), 0u);
