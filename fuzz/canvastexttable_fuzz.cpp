@@ -11,6 +11,7 @@
 #include "java/io/DataInputStream.h"
 #include "java/lang/Throwable.h"
 #include "tq/TqCanvas.h"
+#include "wince/byteorder.h"
 
 using tq::TqCanvas;
 
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     // The first two bytes announce the table's size in bytes.
-    int32_t announced = int32_t(data[0]) << 8 | data[1];
+    int32_t announced = readBE16(data);
     VMPtr<TqCanvas::ByteArray> bytes = TqCanvas::ByteArray::newArray(int32_t(size - 2));
     if (size > 2)
         std::memcpy(bytes->elements(), data + 2, size - 2);

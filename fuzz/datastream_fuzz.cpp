@@ -23,6 +23,7 @@
 #include "java/io/DataOutputStream.h"
 #include "java/lang/String.h"
 #include "java/lang/Throwable.h"
+#include "wince/byteorder.h"
 
 using namespace java::io;
 using java::lang::String;
@@ -257,7 +258,7 @@ void checkRoundTrip(const std::u16string& units)
     VMPtr<ByteArray> bytes = sink->toByteArray();
     VXFUZZ_CHECK(bytes->length == int32_t(encoding.size()) + 2, "writeUTF length");
     const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes->elements());
-    VXFUZZ_CHECK(size_t((data[0] << 8) | data[1]) == encoding.size(), "writeUTF byte count");
+    VXFUZZ_CHECK(readBE16(data) == encoding.size(), "writeUTF byte count");
     VXFUZZ_CHECK(encoding.empty() || std::memcmp(data + 2, encoding.data(), encoding.size()) == 0,
                  "writeUTF bytes");
 

@@ -17,6 +17,7 @@
 #include "javax/microedition/lcdui/Image.h"
 #include "tq/Gob.h"
 #include "tq/util/text/RichFont.h"
+#include "wince/byteorder.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int32_t len = int32_t((size - textAt) / 2);
     VMPtr<CharArray> chars = CharArray::newArray(len);
     for (int32_t i = 0; i < len; i++)
-        (*chars)[i] = char16_t(data[textAt + size_t(2 * i)] << 8 | data[textAt + size_t(2 * i) + 1]);
+        (*chars)[i] = char16_t(readBE16(data + textAt + size_t(2 * i)));
     try {
         font->setTransform(transform);
         font->charsWidth(chars, 0, len);

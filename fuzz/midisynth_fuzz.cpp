@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint16_t division = uint16_t(1 + data[0]);
     std::string image = vxtest::midiFile({}, division);
     image.resize(18);
-    vxtest::putBE(image, uint32_t(size - 1), 4);
+    appendBE32(image, uint32_t(size - 1));
     image.append(reinterpret_cast<const char*>(data + 1), size - 1);
     const auto* bytes = reinterpret_cast<const uint8_t*>(image.data());
     const auto length = int32_t(image.size());

@@ -18,6 +18,7 @@
 #include "java/lang/Throwable.h"
 #include "support/AppFolder.h"
 #include "tq/io/resource/ResourcePackChunked.h"
+#include "wince/byteorder.h"
 
 using tq::io::resource::ResourcePack;
 using tq::io::resource::ResourcePackChunked;
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (pack->readFrom(in, false))
                 vxfuzz_readPackEntries(pack, 0);
         } else {
-            size_t length = size >= 3 ? size_t(data[1]) << 8 | data[2] : 0;
+            size_t length = size >= 3 ? readBE16(data + 1) : 0;
             size_t start = size >= 3 ? 3 : size;
             length = std::min(length, size - start);
             std::string main(data + start, data + start + length);

@@ -22,6 +22,7 @@
 #include "java/lang/Throwable.h"
 #include "support/PngWriter.h"
 #include "tq/Resources.h"
+#include "wince/byteorder.h"
 
 namespace {
 
@@ -67,14 +68,6 @@ VMPtr<java::io::DataInputStream> streamOf(const VMPtr<ByteArray>& bytes, int32_t
     return Resources::openDataStream(bytes, offset, bytes->length - offset);
 }
 
-uint32_t bigEndian(const std::string& bytes, size_t at)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; i++)
-        value = value << 8 | uint8_t(bytes[at + i]);
-    return value;
-}
-
 void checkFind(const VMPtr<ByteArray>& bytes, int32_t offset)
 {
     int32_t length;
@@ -93,7 +86,7 @@ void checkFind(const VMPtr<ByteArray>& bytes, int32_t offset)
     const std::string all = textOf(bytes);
     const size_t at = size_t(offset) + size_t(Resources::paletteOffset);
     VXFUZZ_CHECK(Resources::paletteOffset >= 16 && at <= all.size(), "the palette offset is outside");
-    VXFUZZ_CHECK(all.compare(at - 4, 4, "PLTE") == 0 && bigEndian(all, at - 8) == uint32_t(length),
+    VXFUZZ_CHECK(all.compare(at - 4, 4, "PLTE") == 0 && readBE32(reinterpret_cast<const uint8_t*>(all.data()) + at - 8) == uint32_t(length),
                  "the palette offset is not behind a PLTE chunk's header");
 }
 
@@ -144,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VXFUZZ_CHECK(transparent >= -1, "a transparent index of " + std::to_string(transparent));
     if (picture.intact) {
         const size_t plte = vxtest::pngChunk(picture.png, "PLTE");
-        const size_t length = bigEndian(picture.png, plte);
+        const size_t length = readBE32(reinterpret_cast<const uint8_t*>(picture.png.data()) + plte);
         VXFUZZ_CHECK(palette && textOf(palette) == picture.png.substr(plte + 8, length + 4),
                      "the palette and its CRC do not read back");
         VXFUZZ_CHECK(transparent == picture.transparent,

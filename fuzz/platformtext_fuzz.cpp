@@ -10,6 +10,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "wince/byteorder.h"
 #include "wince/detail/text.h"
 #include "wince/file.h"
 
@@ -155,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The bytes read as any units, lone surrogates included.
     std::u16string raw(size / 2, u'\0');
     for (size_t i = 0; i < raw.size(); ++i) {
-        raw[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
+        raw[i] = static_cast<char16_t>(readLE16(data + 2 * i));
     }
     std::string encoded = wince_text::toUtf8(raw);
     VXFUZZ_CHECK(encoded == encode(raw), "units encode otherwise than the reference");

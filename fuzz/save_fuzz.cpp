@@ -20,6 +20,7 @@
 #include "javax/microedition/rms/RecordStore.h"
 #include "main/Game.h"
 #include "support/AppFolder.h"
+#include "wince/byteorder.h"
 
 namespace {
 
@@ -42,12 +43,6 @@ std::vector<int32_t> state()
     return values;
 }
 
-int32_t intAt(const uint8_t* bytes, size_t at)
-{
-    return int32_t(uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
-                   uint32_t(bytes[at + 2]) << 8 | bytes[at + 3]);
-}
-
 // What loading the bytes must give, starting from the state before.
 std::vector<int32_t> expected(std::vector<int32_t> values, bool settings, const uint8_t* bytes,
                               size_t size)
@@ -56,13 +51,13 @@ std::vector<int32_t> expected(std::vector<int32_t> values, bool settings, const 
     if (settings) {
         const bool whole = bytes && size >= size_t(Game::SETTINGS_BYTES - 1);
         values[flag] = whole && bytes[0] != 0;
-        values[flag + 1] = whole ? intAt(bytes, 1) : 0;
+        values[flag + 1] = whole ? int32_t(readBE32(bytes + 1)) : 0;
         return values;
     }
     const bool whole = bytes && size >= size_t(Game::PROGRESS_BYTES);
     const int32_t levels = 3 + Game::ITEMS_A + Game::ITEMS_B;
     for (int32_t i = 0; i < int32_t(flag); i++) {
-        int32_t value = whole ? intAt(bytes, size_t(i) * 4) : 0;
+        int32_t value = whole ? int32_t(readBE32(bytes + size_t(i) * 4)) : 0;
         if (i == 0)
             value = std::clamp(value, 0, Game::ITEMS_A - 1);
         else if (i == 1)

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     case 2: {
         image = vxtest::midiFile({}, 1000);
         image.resize(18);
-        vxtest::putBE(image, static_cast<uint32_t>(body.size()), 4);
+        appendBE32(image, static_cast<uint32_t>(body.size()));
         image += body;
         type = 6;
         break;

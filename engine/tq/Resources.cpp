@@ -16,6 +16,7 @@
 #include "tq/util/text/Translation.h"
 #include "vm/VMException.h"
 #include "vm/VMStringLiterals.h"
+#include "wince/byteorder.h"
 
 namespace tq {
 
@@ -208,10 +209,13 @@ VMPtr<VMArray<Gob, 1>> Resources::loadGobSet(int32_t id, VMPtr<ByteArray> palett
                 if (width != 0) {
                     int32_t s = width - 1;
                     p += i << s;
-                    if (width == 1)
+                    if (width == 1) {
                         value = SIGNED_FIELD[f] ? (*data)[p] : (*data)[p] & 0xFF;
-                    else
-                        value = ((*data)[p] & 0xFF) << 8 | ((*data)[p + 1] & 0xFF);
+                    } else {
+                        data->checkIndex(p);
+                        data->checkIndex(p + 1);
+                        value = readBE16(reinterpret_cast<const uint8_t*>(data->elements()) + p);
+                    }
                     p += (n - i) << s;
                 }
                 (*record)[f] = int16_t(value);

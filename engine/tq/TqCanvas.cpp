@@ -8,6 +8,7 @@
 #include "java/lang/NullPointerException.h"
 #include "vm/VMException.h"
 #include "vm/VMStringLiterals.h"
+#include "wince/byteorder.h"
 
 namespace tq {
 
@@ -112,11 +113,12 @@ int32_t TqCanvas::readByte()
 int32_t TqCanvas::readInt()
 {
     VMPtr<ByteArray> in(staticInput);
-    uint32_t v = 0;
-    for (int32_t i = 0; i < 4; i++)
-        v = (v << 8) | uint8_t((*in)[staticInputPosition + i]);
+    // A short buffer reports its first missing index, as a byte-wise read would.
+    in->checkIndex(staticInputPosition);
+    in->checkIndex(std::min(staticInputPosition + 3, in->length));
+    int32_t v = int32_t(readBE32(reinterpret_cast<const uint8_t*>(in->elements()) + staticInputPosition));
     staticInputPosition += 4;
-    return int32_t(v);
+    return v;
 }
 
 bool TqCanvas::readBoolean()
@@ -124,29 +126,29 @@ bool TqCanvas::readBoolean()
     return readByte() != 0;
 }
 
-void TqCanvas::writeLE(uint32_t v, int32_t count)
+uint8_t* TqCanvas::takeOutput(int32_t count)
 {
     VMPtr<ByteArray> out(staticOutput);
     // The last byte first: a write past the end stores nothing.
     (void)(*out)[staticOutputPosition + count - 1];
-    for (int32_t i = 0; i < count; i++)
-        (*out)[staticOutputPosition + i] = int8_t(v >> (8 * i));
+    uint8_t* at = reinterpret_cast<uint8_t*>(out->elements()) + staticOutputPosition;
     staticOutputPosition += count;
+    return at;
 }
 
 void TqCanvas::pngWriteByte(int32_t b)
 {
-    writeLE(uint32_t(b), 1);
+    *takeOutput(1) = uint8_t(b);
 }
 
 void TqCanvas::writeShortLE(int32_t v)
 {
-    writeLE(uint32_t(v), 2);
+    writeLE16(takeOutput(2), uint16_t(v));
 }
 
 void TqCanvas::writeIntLE(int32_t v)
 {
-    writeLE(uint32_t(v), 4);
+    writeLE32(takeOutput(4), uint32_t(v));
 }
 
 VMPtr<Image> TqCanvas::createImageFrom(VMPtr<IntArray> argb, int32_t width, int32_t height,

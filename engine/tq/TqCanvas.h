@@ -637,8 +637,10 @@ public:
     static inline int32_t staticOutputPosition = 0;
 
 private:
-    // Stores the low `count` bytes of v, low byte first.
-    static void writeLE(uint32_t v, int32_t count);
+    // The next `count` bytes of the static output buffer, the position moved
+    // past them; throws ArrayIndexOutOfBoundsException (and moves nothing)
+    // unless they all lie inside it.
+    static uint8_t* takeOutput(int32_t count);
 
     // ---- Big-endian writers, PNG writer, checksums, packed constants ----
 public:
@@ -720,8 +722,6 @@ public:
 
 
 private:
-    // Stores the low `count` bytes of v, high byte first.
-    static void writeBE(uint32_t v, int32_t count);
     // Throws ArrayIndexOutOfBoundsException unless [offset, offset + length)
     // lies inside a; a length of 0 or less passes.
     static void checkRange(VMPtr<ByteArray> a, int32_t offset, int32_t length);

@@ -6,24 +6,18 @@
 
 #include "java/lang/NullPointerException.h"
 #include "vm/VMException.h"
+#include "wince/byteorder.h"
 
 namespace tq {
 
-void TqCanvas::writeBE(uint32_t v, int32_t count)
-{
-    // The low `count` bytes reversed, then stored low byte first.
-    uint32_t reversed = __builtin_bswap32(v) >> (32 - 8 * count);
-    writeLE(reversed, count);
-}
-
 void TqCanvas::pngWriteShort(int32_t v)
 {
-    writeBE(uint32_t(v), 2);
+    writeBE16(takeOutput(2), uint16_t(v));
 }
 
 void TqCanvas::pngWriteInt(int32_t v)
 {
-    writeBE(uint32_t(v), 4);
+    writeBE32(takeOutput(4), uint32_t(v));
 }
 
 void TqCanvas::writeBoolean(bool b)

@@ -9,6 +9,7 @@
 #include "java/lang/NullPointerException.h"
 #include "vm/VMException.h"
 #include "vm/VMStringLiterals.h"
+#include "wince/byteorder.h"
 
 namespace tq {
 
@@ -150,8 +151,7 @@ void writeBytes(const int8_t* source, int32_t count)
 // Writes a chunk type given as four ASCII characters.
 void writeType(const char* type)
 {
-    TqCanvas::pngWriteInt(int32_t(uint32_t(uint8_t(type[0])) << 24 | uint32_t(uint8_t(type[1])) << 16 |
-                                  uint32_t(uint8_t(type[2])) << 8 | uint8_t(type[3])));
+    writeBytes(reinterpret_cast<const int8_t*>(type), 4);
 }
 
 // Writes the CRC of the output from `from` (a chunk's type) up to here.
@@ -192,8 +192,7 @@ int32_t TqCanvas::crc32Update(int32_t crc, VMPtr<ByteArray> buffer, int32_t offs
         VMPtr<IntArray> table = IntArray::newArray(256);
         const uint8_t* b = reinterpret_cast<const uint8_t*>(bytes->elements());
         for (int32_t i = 0; i < 256; i++) {
-            slices[0][i] = uint32_t(b[4 * i]) << 24 | uint32_t(b[4 * i + 1]) << 16 |
-                           uint32_t(b[4 * i + 2]) << 8 | b[4 * i + 3];
+            slices[0][i] = readBE32(b + 4 * i);
             (*table)[i] = int32_t(slices[0][i]);
         }
         for (int32_t k = 1; k < 8; k++)
@@ -207,8 +206,7 @@ int32_t TqCanvas::crc32Update(int32_t crc, VMPtr<ByteArray> buffer, int32_t offs
         return crc;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(buffer->elements()) + offset;
     for (; length >= 8; p += 8, length -= 8) {
-        uint32_t one = c ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                            uint32_t(p[3]) << 24);
+        uint32_t one = c ^ readLE32(p);
         c = slices[7][one & 0xFF] ^ slices[6][(one >> 8) & 0xFF] ^
             slices[5][(one >> 16) & 0xFF] ^ slices[4][one >> 24] ^ slices[3][p[4]] ^
             slices[2][p[5]] ^ slices[1][p[6]] ^ slices[0][p[7]];

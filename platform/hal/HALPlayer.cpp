@@ -11,6 +11,7 @@
 #include "hal/HALList.h"
 #include "hal/device.h"
 #include "hal/memory.h"
+#include "wince/byteorder.h"
 #include "wince/file.h"
 
 namespace {
@@ -28,26 +29,6 @@ intptr_t g_listenerContext = 0;
 
 constexpr DWORD kLoopFlags = WHDR_BEGINLOOP | WHDR_ENDLOOP;
 constexpr DWORD kEndlessPlays = 1000000;
-
-uint32_t le16(const uint8_t* p)
-{
-    return p[0] | p[1] << 8;
-}
-
-uint32_t le32(const uint8_t* p)
-{
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint32_t be16(const uint8_t* p)
-{
-    return p[0] << 8 | p[1];
-}
-
-uint32_t be32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
-}
 
 // dwLoops for a loop argument: the extra repetitions plus the first play,
 // endless (1,000,000 plays) for a negative argument.
@@ -225,10 +206,10 @@ int32_t HALPlayer::readWav(const uint8_t* data, int32_t length, WavInfo* info)
     if (!data || length < kWavHeaderBytes) {
         return 6;
     }
-    uint32_t channels = le16(data + 22);
-    uint32_t rate = le32(data + 24);
-    uint32_t bits = le16(data + 34);
-    uint32_t declared = le32(data + 40);
+    uint32_t channels = readLE16(data + 22);
+    uint32_t rate = readLE32(data + 24);
+    uint32_t bits = readLE16(data + 34);
+    uint32_t declared = readLE32(data + 40);
     uint32_t samples = static_cast<uint32_t>(length - kWavHeaderBytes);
     uint32_t bytesPerSecond = channels * bits * rate / 8;
     // Only what the mixer plays: 8- or 16-bit PCM, mono or stereo, at a
@@ -257,11 +238,11 @@ int32_t HALPlayer::readMidi(const uint8_t* data, int32_t length, MIDIWAVEMESSAGE
     if (!data || length < kMidiHeaderBytes) {
         return 6;
     }
-    *division = be16(data + 12);
-    if (*division > 32767 || be16(data + 10) != 1) {
+    *division = readBE16(data + 12);
+    if (*division > 32767 || readBE16(data + 10) != 1) {
         return 1;
     }
-    uint32_t trackLength = be32(data + 18);
+    uint32_t trackLength = readBE32(data + 18);
     if (trackLength > static_cast<uint32_t>(length - kMidiHeaderBytes)) {
         return 6;
     }

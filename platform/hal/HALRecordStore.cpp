@@ -8,6 +8,7 @@
 
 #include "hal/device.h"
 #include "hal/memory.h"
+#include "wince/byteorder.h"
 #include "wince/file.h"
 #include "wince/folder.h"
 
@@ -146,9 +147,7 @@ bool HALRecordStore::decodeMetadata(const uint8_t* bytes, size_t length, Metadat
     }
     int32_t word[5];
     for (int i = 0; i < 5; ++i) {
-        const uint8_t* b = bytes + 4 * i;
-        word[i] = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 |
-                                       uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+        word[i] = static_cast<int32_t>(readLE32(bytes + 4 * i));
     }
     Metadata words{word[0], word[1], word[2], word[3], word[4]};
     if (words.nextId < 1 || words.count < 0) {
@@ -163,10 +162,7 @@ void HALRecordStore::encodeMetadata(const Metadata& words, uint8_t* bytes)
     const int32_t word[5] = {words.lastModified, words.version, words.nextId, words.size,
                              words.count};
     for (int i = 0; i < 5; ++i) {
-        uint32_t w = static_cast<uint32_t>(word[i]);
-        for (int k = 0; k < 4; ++k) {
-            bytes[4 * i + k] = static_cast<uint8_t>(w >> (8 * k));
-        }
+        writeLE32(bytes + 4 * i, static_cast<uint32_t>(word[i]));
     }
 }
 

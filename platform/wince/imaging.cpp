@@ -17,6 +17,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
+#include "wince/byteorder.h"
 #include "wince/imaging.h"
 
 namespace {
@@ -41,11 +42,6 @@ struct Decoded {
     std::vector<uint32_t> argb;  // row after row, 0xAARRGGBB
 };
 
-uint32_t readBig32(const uint8_t* p)
-{
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
 // A copy of the PNG with the CRC of each palette chunk made right; empty
 // when no palette CRC needed it.
 std::vector<uint8_t> withPaletteCrcs(const uint8_t* data, size_t size)
@@ -53,22 +49,18 @@ std::vector<uint8_t> withPaletteCrcs(const uint8_t* data, size_t size)
     std::vector<uint8_t> fixed;
     size_t at = 8;
     while (at + 12 <= size) {
-        uint32_t length = readBig32(data + at);
+        uint32_t length = readBE32(data + at);
         if (length > size - at - 12) {
             break;
         }
         const uint8_t* type = data + at + 4;
         if (std::memcmp(type, "PLTE", 4) == 0) {
             uint32_t crc = static_cast<uint32_t>(crc32(0, type, length + 4));
-            if (crc != readBig32(type + 4 + length)) {
+            if (crc != readBE32(type + 4 + length)) {
                 if (fixed.empty()) {
                     fixed.assign(data, data + size);
                 }
-                uint8_t* p = fixed.data() + at + 8 + length;
-                p[0] = static_cast<uint8_t>(crc >> 24);
-                p[1] = static_cast<uint8_t>(crc >> 16);
-                p[2] = static_cast<uint8_t>(crc >> 8);
-                p[3] = static_cast<uint8_t>(crc);
+                writeBE32(fixed.data() + at + 8 + length, crc);
             }
         }
         at += 12 + static_cast<size_t>(length);

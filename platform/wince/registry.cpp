@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "wince/byteorder.h"
 #include "wince/detail/text.h"
 #include "wince/registry.h"
 #include "wince/testing.h"
@@ -59,9 +60,7 @@ void put(HKEY root, const char16_t* key, const char16_t* name, Value value)
 Value dword(DWORD v)
 {
     Value value{REG_DWORD, std::vector<BYTE>(4)};
-    for (int i = 0; i < 4; ++i) {
-        value.data[i] = static_cast<BYTE>(v >> (8 * i));
-    }
+    writeLE32(value.data.data(), v);
     return value;
 }
 
@@ -70,9 +69,7 @@ Value string(const char16_t* text)
     size_t n = wince_text::length(text) + 1;
     Value value{REG_SZ, std::vector<BYTE>(n * 2)};
     for (size_t i = 0; i < n; ++i) {
-        char16_t c = i + 1 < n ? text[i] : 0;
-        value.data[2 * i] = static_cast<BYTE>(c);
-        value.data[2 * i + 1] = static_cast<BYTE>(c >> 8);
+        writeLE16(value.data.data() + 2 * i, i + 1 < n ? text[i] : 0);
     }
     return value;
 }

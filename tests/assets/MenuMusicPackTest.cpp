@@ -10,6 +10,7 @@
 
 #include "assets/support/SoundEntries.h"
 #include "engine/support/PackFolderTest.h"
+#include "wince/byteorder.h"
 
 using tq::Resources;
 
@@ -43,7 +44,7 @@ TEST_F(MenuMusicPackTest, IsAWavAsLongAsItsScoreThatLoopsWithoutAClick)
 
     std::vector<int32_t> s(info.sampleBytes / 2);
     for (size_t i = 0; i < s.size(); i++)
-        s[i] = int16_t(file[kHeaderBytes + 2 * i] | file[kHeaderBytes + 2 * i + 1] << 8);
+        s[i] = int16_t(readLE16(file.data() + kHeaderBytes + 2 * i));
     uint64_t ms = vxtest::playedLength(
         vxtest::playedMessages(vxtest::encodeEntry("score", VX_GAME_SOUND_DIR "/menu.score")));
     EXPECT_EQ(s.size(), ms * 22050 / 1000);

@@ -9,6 +9,7 @@
 
 #include "EntryType.h"
 #include "support/AppFolder.h"
+#include "wince/byteorder.h"
 
 namespace {
 
@@ -41,11 +42,6 @@ protected:
     std::map<std::string, int32_t> identifiers;
 };
 
-uint32_t bigEndian32(const std::vector<uint8_t>& b, size_t at)
-{
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
 TEST_F(SvgEntryTypeTest, RendersAPictureOfTheDrawingsSize)
 {
     const packbuilder::EntryType* type = packbuilder::findEntryType("svg");
@@ -58,8 +54,8 @@ TEST_F(SvgEntryTypeTest, RendersAPictureOfTheDrawingsSize)
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(std::string(png.begin(), png.begin() + 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
-    EXPECT_EQ(bigEndian32(png, 16), 24u);
-    EXPECT_EQ(bigEndian32(png, 20), 10u);
+    EXPECT_EQ(readBE32(png.data() + 16), 24u);
+    EXPECT_EQ(readBE32(png.data() + 20), 10u);
     ASSERT_EQ(inputs.size(), 1u);
     EXPECT_EQ(inputs[0].filename(), "picture.svg");
 }

@@ -7,6 +7,7 @@
 
 #include "assets/support/SoundEntries.h"
 #include "wince/AudioMixer.h"
+#include "wince/byteorder.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
         EXPECT_EQ(HALPlayer::readWav(file.data(), int32_t(file.size()), &sound.info), 0);
         EXPECT_TRUE(AudioMixer::isPlayable(&sound.info.format));
         for (size_t i = HALPlayer::kWavHeaderBytes; i + 1 < file.size(); i += 2)
-            sound.samples.push_back(int16_t(file[i] | file[i + 1] << 8));
+            sound.samples.push_back(int16_t(readLE16(file.data() + i)));
         return sound;
     }
 

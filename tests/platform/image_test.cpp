@@ -19,6 +19,7 @@
 #include "support/AppFolder.h"
 #include "support/JpegWriter.h"
 #include "support/PngWriter.h"
+#include "wince/byteorder.h"
 
 namespace {
 
@@ -174,10 +175,9 @@ std::string declaringSize(std::string jpeg, uint16_t width, uint16_t height)
     if (frame == std::string::npos) {
         frame = jpeg.find("\xFF\xC0");
     }
-    jpeg[frame + 5] = static_cast<char>(height >> 8);
-    jpeg[frame + 6] = static_cast<char>(height);
-    jpeg[frame + 7] = static_cast<char>(width >> 8);
-    jpeg[frame + 8] = static_cast<char>(width);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(jpeg.data()) + frame;
+    writeBE16(bytes + 5, height);
+    writeBE16(bytes + 7, width);
     return jpeg;
 }
 

@@ -16,6 +16,7 @@
 #include "hal/hal.h"
 #include "support/AppFolder.h"
 #include "support/HalTestSupport.h"
+#include "wince/byteorder.h"
 #include "wince/diskfaults.h"
 
 namespace {
@@ -45,9 +46,7 @@ std::string metadataBytes(int32_t lastModified, int32_t version, int32_t nextId,
 {
     std::string bytes;
     for (int32_t word : {lastModified, version, nextId, size, count}) {
-        for (int k = 0; k < 4; ++k) {
-            bytes += static_cast<char>(static_cast<uint32_t>(word) >> (8 * k));
-        }
+        appendLE32(bytes, static_cast<uint32_t>(word));
     }
     return bytes;
 }

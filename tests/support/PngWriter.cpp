@@ -4,23 +4,17 @@
 
 #include <zlib.h>
 
+#include "wince/byteorder.h"
+
 namespace vxtest {
 namespace {
 
-void put32(std::string& out, uint32_t v)
-{
-    out += static_cast<char>(v >> 24);
-    out += static_cast<char>(v >> 16);
-    out += static_cast<char>(v >> 8);
-    out += static_cast<char>(v);
-}
-
 void chunk(std::string& out, const char* type, const std::string& data)
 {
-    put32(out, static_cast<uint32_t>(data.size()));
+    appendBE32(out, static_cast<uint32_t>(data.size()));
     std::string body = std::string(type, 4) + data;
     out += body;
-    put32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    appendBE32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 std::string png(int width, int height, int colourType, const std::string& rows, const std::string& plte,
@@ -28,8 +22,8 @@ std::string png(int width, int height, int colourType, const std::string& rows, 
 {
     std::string out("\x89PNG\r\n\x1a\n", 8);
     std::string header;
-    put32(header, static_cast<uint32_t>(width));
-    put32(header, static_cast<uint32_t>(height));
+    appendBE32(header, static_cast<uint32_t>(width));
+    appendBE32(header, static_cast<uint32_t>(height));
     header += static_cast<char>(8);
     header += static_cast<char>(colourType);
     header += std::string(3, '\0');
@@ -94,8 +88,7 @@ size_t pngChunk(const std::string& png, const char* type)
 {
     size_t at = 8;
     while (at + 12 <= png.size()) {
-        uint32_t length = (static_cast<uint8_t>(png[at]) << 24) | (static_cast<uint8_t>(png[at + 1]) << 16) |
-                          (static_cast<uint8_t>(png[at + 2]) << 8) | static_cast<uint8_t>(png[at + 3]);
+        uint32_t length = readBE32(reinterpret_cast<const uint8_t*>(png.data()) + at);
         if (png.compare(at + 4, 4, type) == 0) {
             return at;
         }

@@ -8,38 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "wince/byteorder.h"
+
 namespace vxtest {
-
-inline void putLE(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) {
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-}
-
-inline void putBE(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; --i) {
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-}
 
 // A canonical 44-byte header followed by `samples` (raw PCM bytes).
 inline std::string wavImage(uint32_t rate, uint16_t bits, uint16_t channels, const std::string& samples)
 {
     uint32_t blockAlign = channels * bits / 8;
     std::string out = "RIFF";
-    putLE(out, 36 + static_cast<uint32_t>(samples.size()), 4);
+    appendLE32(out, 36 + static_cast<uint32_t>(samples.size()));
     out += "WAVEfmt ";
-    putLE(out, 16, 4);
-    putLE(out, 1, 2);
-    putLE(out, channels, 2);
-    putLE(out, rate, 4);
-    putLE(out, rate * blockAlign, 4);
-    putLE(out, blockAlign, 2);
-    putLE(out, bits, 2);
+    appendLE32(out, 16);
+    appendLE16(out, 1);
+    appendLE16(out, channels);
+    appendLE32(out, rate);
+    appendLE32(out, rate * blockAlign);
+    appendLE16(out, blockAlign);
+    appendLE16(out, bits);
     out += "data";
-    putLE(out, static_cast<uint32_t>(samples.size()), 4);
+    appendLE32(out, static_cast<uint32_t>(samples.size()));
     return out + samples;
 }
 
@@ -51,7 +39,7 @@ inline std::string toneWav(uint32_t rate, uint32_t milliseconds, double hertz = 
     std::string samples;
     for (uint32_t i = 0; i < frames; ++i) {
         double v = amplitude * std::sin(2.0 * M_PI * hertz * i / rate);
-        putLE(samples, static_cast<uint16_t>(static_cast<int16_t>(v * 32767.0)), 2);
+        appendLE16(samples, static_cast<uint16_t>(static_cast<int16_t>(v * 32767.0)));
     }
     return wavImage(rate, 16, 1, samples);
 }
@@ -92,12 +80,12 @@ inline std::string midiFile(std::initializer_list<MidiEvent> events, uint16_t di
     }
     track += std::string("\x00\xFF\x2F\x00", 4);
     std::string out = "MThd";
-    putBE(out, 6, 4);
-    putBE(out, format, 2);
-    putBE(out, tracks, 2);
-    putBE(out, division, 2);
+    appendBE32(out, 6);
+    appendBE16(out, format);
+    appendBE16(out, tracks);
+    appendBE16(out, division);
     out += "MTrk";
-    putBE(out, static_cast<uint32_t>(track.size()), 4);
+    appendBE32(out, static_cast<uint32_t>(track.size()));
     return out + track;
 }
 

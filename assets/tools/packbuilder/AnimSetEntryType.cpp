@@ -24,6 +24,7 @@
 #include <sstream>
 
 #include "EntryType.h"
+#include "wince/byteorder.h"
 
 namespace packbuilder {
 
@@ -197,8 +198,7 @@ void putUnsigned(std::vector<uint8_t>& out, int32_t v)
         out.push_back(uint8_t(v));
     } else {
         out.push_back(255);
-        out.push_back(uint8_t(v >> 8));
-        out.push_back(uint8_t(v));
+        appendBE16(out, uint16_t(v));
     }
 }
 
@@ -208,8 +208,7 @@ void putSigned(std::vector<uint8_t>& out, int32_t v)
         out.push_back(uint8_t(v));
     } else {
         out.push_back(0x80);
-        out.push_back(uint8_t(v >> 8));
-        out.push_back(uint8_t(v));
+        appendBE16(out, uint16_t(v));
     }
 }
 
@@ -217,8 +216,7 @@ void putCount(std::vector<uint8_t>& out, size_t n, const char* what)
 {
     if (n > 65535)
         throw BuildError(std::string("more than 65535 ") + what);
-    out.push_back(uint8_t(n >> 8));
-    out.push_back(uint8_t(n));
+    appendBE16(out, uint16_t(n));
 }
 
 std::vector<uint8_t> encodeAnimSet(EntryContext& entry)

@@ -19,6 +19,7 @@
 
 #include "EntryType.h"
 #include "GobSetWriter.h"
+#include "wince/byteorder.h"
 
 namespace packbuilder {
 
@@ -74,12 +75,6 @@ std::vector<GobLine> readGobs(EntryContext& entry)
         gobs.push_back(gob);
     }
     return gobs;
-}
-
-void put16(std::vector<uint8_t>& out, int32_t v)
-{
-    out.push_back(uint8_t(v >> 8));
-    out.push_back(uint8_t(v));
 }
 
 std::vector<uint8_t> encodeGobSet(EntryContext& entry)
@@ -146,25 +141,25 @@ std::vector<uint8_t> writeGobSet(int32_t imageId, const std::vector<GobRecord>& 
         attributes = attributes || gob.transparency != 0;
 
     std::vector<uint8_t> out;
-    put16(out, imageId & 0x3FF);
+    appendBE16(out, uint16_t(imageId & 0x3FF));
     out.push_back(0);
-    put16(out, int32_t(columnBytes + 4));
-    put16(out, flags);
-    put16(out, int32_t(n) | (attributes ? 0x2000 : 0));
+    appendBE16(out, uint16_t(columnBytes + 4));
+    appendBE16(out, uint16_t(flags));
+    appendBE16(out, uint16_t(int32_t(n) | (attributes ? 0x2000 : 0)));
     for (int f = 0; f < FIELDS; f++) {
         for (const GobLine& gob : gobs) {
             int32_t v = gob.record[size_t(f)];
             if (width[f] == 1)
                 out.push_back(uint8_t(v));
             else if (width[f] == 2)
-                put16(out, v);
+                appendBE16(out, uint16_t(v));
         }
     }
     if (attributes) {
         std::vector<uint8_t> table((n + 3) / 4);
         for (size_t i = 0; i < n; i++)
             table[i / 4] = uint8_t(table[i / 4] | gobs[i].transparency << (2 * (i % 4)));
-        put16(out, int32_t(table.size() + 5));
+        appendBE16(out, uint16_t(table.size() + 5));
         out.insert(out.end(), 5, 0);
         out.insert(out.end(), table.begin(), table.end());
     }

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "Sound.h"
+#include "wince/byteorder.h"
 
 namespace packbuilder {
 
@@ -337,12 +338,6 @@ struct Event {
     const std::string* where;
 };
 
-void putBigEndian(std::vector<uint8_t>& out, uint32_t value, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; i--)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
-
 void putVariable(std::vector<uint8_t>& out, uint32_t value)
 {
     int shift = 21;
@@ -431,12 +426,12 @@ std::vector<uint8_t> scoreMidi(EntryContext& entry)
         track.push_back(b);
 
     std::vector<uint8_t> out{'M', 'T', 'h', 'd'};
-    putBigEndian(out, 6, 4);
-    putBigEndian(out, 0, 2); // format 0
-    putBigEndian(out, 1, 2); // one track
-    putBigEndian(out, kDivision, 2);
+    appendBE32(out, 6);
+    appendBE16(out, 0); // format 0
+    appendBE16(out, 1); // one track
+    appendBE16(out, kDivision);
     out.insert(out.end(), {'M', 'T', 'r', 'k'});
-    putBigEndian(out, uint32_t(track.size()), 4);
+    appendBE32(out, uint32_t(track.size()));
     out.insert(out.end(), track.begin(), track.end());
     return out;
 }

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "EntryType.h"
+#include "wince/byteorder.h"
 
 namespace packbuilder {
 
@@ -126,15 +127,15 @@ std::vector<uint8_t> encodeTexts(EntryContext& entry)
     std::vector<SourceText> texts = readTexts(entry);
     if (texts.size() > MAX_TEXTS)
         throw BuildError("more than 65535 texts");
-    std::vector<uint8_t> out{uint8_t(texts.size() >> 8), uint8_t(texts.size())};
+    std::vector<uint8_t> out;
+    appendBE16(out, uint16_t(texts.size()));
     for (size_t id = 0; id < texts.size(); id++) {
         std::vector<uint8_t> bytes;
         for (char16_t c : texts[id].text)
             putModifiedUtf8(bytes, c);
         if (bytes.size() > MAX_TEXT_BYTES)
             throw BuildError("text " + std::to_string(id) + " is longer than 32767 bytes");
-        out.push_back(uint8_t(bytes.size() >> 8));
-        out.push_back(uint8_t(bytes.size()));
+        appendBE16(out, uint16_t(bytes.size()));
         out.insert(out.end(), bytes.begin(), bytes.end());
         if (!texts[id].name.empty())
             entry.addConstant(texts[id].name, int32_t(id));

@@ -15,6 +15,7 @@
 #include "tq/util/text/Translation.h"
 #include "vm/VMCString.h"
 #include "vm/VMUtf8.h"
+#include "wince/byteorder.h"
 
 namespace packcheck {
 
@@ -284,7 +285,7 @@ struct Checker {
     {
         if (head.size() < 14)
             return fail("its MIDI header is cut short");
-        auto word = [&](size_t at) { return int32_t(uint8_t(head[at])) << 8 | uint8_t(head[at + 1]); };
+        auto word = [&](size_t at) { return int32_t(readBE16(reinterpret_cast<const uint8_t*>(head.data()) + at)); };
         if (word(10) != 1)
             fail("is a MIDI file of " + std::to_string(word(10)) + " tracks; the player plays 1");
         if (word(12) > 32767)

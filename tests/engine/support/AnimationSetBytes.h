@@ -37,7 +37,8 @@ inline void varU(Bytes& b, int v)
         b.push_back(uint8_t(v));
         return;
     }
-    b.insert(b.end(), {255, uint8_t(v >> 8), uint8_t(v)});
+    b.push_back(255);
+    appendBE16(b, uint16_t(v));
 }
 
 inline void varS(Bytes& b, int v)
@@ -46,7 +47,8 @@ inline void varS(Bytes& b, int v)
         b.push_back(uint8_t(v));
         return;
     }
-    b.insert(b.end(), {0x80, uint8_t(v >> 8), uint8_t(v)});
+    b.push_back(0x80);
+    appendBE16(b, uint16_t(v));
 }
 
 // The stream the canvas's loader reads.

@@ -9,6 +9,7 @@
 #include "java/io/ByteArrayInputStream.h"
 #include "java/io/DataInputStream.h"
 #include "vm/VMArray.h"
+#include "wince/byteorder.h"
 
 using Bytes = std::vector<uint8_t>;
 using VMByteArray = VMArray<int8_t, 1>;
@@ -32,10 +33,23 @@ inline Bytes bytesOf(const VMPtr<VMByteArray>& a)
     return Bytes(p, p + a->length);
 }
 
+// The chunk tests' name for appendBE32.
 inline void putInt(Bytes& b, uint32_t v)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        b.push_back(uint8_t(v >> shift));
+    appendBE32(b, v);
+}
+
+// A text table as the engine reads it: the count, then each text's length
+// and bytes.
+inline Bytes textTable(const std::vector<std::string>& texts)
+{
+    Bytes b;
+    appendBE16(b, uint16_t(texts.size()));
+    for (const std::string& t : texts) {
+        appendBE16(b, uint16_t(t.size()));
+        b.insert(b.end(), t.begin(), t.end());
+    }
+    return b;
 }
 
 // A data stream over a copy of the bytes.

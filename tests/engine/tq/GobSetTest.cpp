@@ -133,10 +133,8 @@ TEST_F(GobSetTest, GobsOutsideTheirImageGiveNull)
     Bytes good = bytesOf(Resources::getResourceBytes(facade::SHEET_GOBS));
     auto set = [&](int x, int y, int w, int h) {
         Bytes b = {good[0], good[1], 0, 0, 24, 0, 0, 0, 1};
-        for (int value : {0, 0, x, y, w, h, 0, 0, 0, 0}) {
-            b.push_back(uint8_t(value >> 8));
-            b.push_back(uint8_t(value));
-        }
+        for (int value : {0, 0, x, y, w, h, 0, 0, 0, 0})
+            appendBE16(b, uint16_t(value));
         return b;
     };
     ASSERT_EQ(set(0, 0, 8, 4).size(), 29u);

@@ -14,6 +14,7 @@
 #include "support/PngWriter.h"
 #include "tq/Resources.h"
 #include "tq/TqCanvas.h"
+#include "wince/byteorder.h"
 
 using tq::Resources;
 using IntArray = VMArray<int32_t, 1>;
@@ -45,10 +46,6 @@ protected:
         VMPtr<IntArray> rgb = IntArray::newArray(1);
         image->getRGB(rgb, 0, 1, x, y, 1, 1);
         return uint32_t((*rgb)[0]);
-    }
-    static uint32_t le32(const Bytes& b, size_t at)
-    {
-        return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
     }
 };
 
@@ -114,22 +111,22 @@ TEST_F(ResourcesFacadeTest, BuildsBitmapsBottomRowFirst)
         ASSERT_EQ(bmp.size(), size);
         EXPECT_EQ(bmp[0], 'B');
         EXPECT_EQ(bmp[1], 'M');
-        EXPECT_EQ(le32(bmp, 2), size);
-        EXPECT_EQ(le32(bmp, 10), 1078u);
-        EXPECT_EQ(le32(bmp, 18), c.width);
-        EXPECT_EQ(le32(bmp, 22), c.height);
+        EXPECT_EQ(readLE32(bmp.data() + 2), size);
+        EXPECT_EQ(readLE32(bmp.data() + 10), 1078u);
+        EXPECT_EQ(readLE32(bmp.data() + 18), c.width);
+        EXPECT_EQ(readLE32(bmp.data() + 22), c.height);
         EXPECT_EQ(bmp[28], 8);
-        EXPECT_EQ(le32(bmp, 34), c.row * c.height);
-        EXPECT_EQ(le32(bmp, 46), 256u);
+        EXPECT_EQ(readLE32(bmp.data() + 34), c.row * c.height);
+        EXPECT_EQ(readLE32(bmp.data() + 46), 256u);
         // Unused palette entries are opaque black.
-        EXPECT_EQ(le32(bmp, 54 + 4 * 255), 0xFF000000u);
+        EXPECT_EQ(readLE32(bmp.data() + 54 + 4 * 255), 0xFF000000u);
     }
     // Stripes: pixel i has colour i mod 3; the bottom row (3, 4, 5) comes
     // first, then its pad byte.
     Bytes bmp = bytesOf(Resources::buildBitmap(facade::PICTURE));
     EXPECT_EQ(Bytes(bmp.begin() + 1078, bmp.end()), (Bytes{0, 1, 2, 0, 0, 1, 2, 0}));
-    EXPECT_EQ(le32(bmp, 54), 0xFFF80000u); // colours as decoded, through RGB565
-    EXPECT_EQ(le32(bmp, 58), 0xFF00FC00u);
+    EXPECT_EQ(readLE32(bmp.data() + 54), 0xFFF80000u); // colours as decoded, through RGB565
+    EXPECT_EQ(readLE32(bmp.data() + 58), 0xFF00FC00u);
 }
 
 TEST_F(ResourcesFacadeTest, PacksBuiltInMemoryOpenAsPartZero)

@@ -10,6 +10,7 @@
 #include "support/LangTestSupport.h"
 #include "support/VMFixture.h"
 #include "tq/TqCanvas.h"
+#include "wince/byteorder.h"
 
 using tq::TqCanvas;
 using IntArray = TqCanvas::IntArray;
@@ -17,11 +18,6 @@ using IntArray = TqCanvas::IntArray;
 namespace {
 
 class TqCanvasPngTest : public VMFixture {};
-
-uint32_t be32(const Bytes& b, size_t at)
-{
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
 
 struct Chunk {
     std::string type;
@@ -36,11 +32,11 @@ std::vector<Chunk> chunksOf(const Bytes& png)
               (Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}));
     size_t at = 8;
     while (at + 12 <= png.size()) {
-        uint32_t length = be32(png, at);
+        uint32_t length = readBE32(png.data() + at);
         Chunk c{std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8),
                 Bytes(png.begin() + long(at) + 8, png.begin() + long(at + 8 + length))};
         uint32_t crc = uint32_t(::crc32(0, png.data() + at + 4, uInt(4 + length)));
-        EXPECT_EQ(be32(png, at + 8 + length), crc) << c.type;
+        EXPECT_EQ(readBE32(png.data() + at + 8 + length), crc) << c.type;
         chunks.push_back(c);
         at += 12 + length;
     }
@@ -99,7 +95,7 @@ TEST_F(TqCanvasPngTest, StoredBlocksHoldTheirRowCountsAndTheChecksumsMatch)
         EXPECT_EQ(chunks[1].type, "PLTE");
         EXPECT_EQ(chunks[1].data.size(), 15u);
         EXPECT_EQ(chunks[3].type, "IEND");
-        EXPECT_EQ(be32(png, png.size() - 4), 0xAE426082u);
+        EXPECT_EQ(readBE32(png.data() + png.size() - 4), 0xAE426082u);
 
         const Bytes& idat = chunks[2].data;
         ASSERT_EQ(chunks[2].type, "IDAT");
@@ -110,13 +106,13 @@ TEST_F(TqCanvasPngTest, StoredBlocksHoldTheirRowCountsAndTheChecksumsMatch)
         for (size_t b = 0; b < c.blockRows.size(); b++) {
             uint32_t len = uint32_t(c.blockRows[b]) * uint32_t(c.width + 1);
             EXPECT_EQ(idat[at], b + 1 == c.blockRows.size() ? 1 : 0);
-            EXPECT_EQ(idat[at + 1] | idat[at + 2] << 8, int(len));
-            EXPECT_EQ(idat[at + 3] | idat[at + 4] << 8, int(~len & 0xFFFF));
+            EXPECT_EQ(readLE16(idat.data() + at + 1), len);
+            EXPECT_EQ(readLE16(idat.data() + at + 3), ~len & 0xFFFF);
             raw.insert(raw.end(), idat.begin() + long(at) + 5, idat.begin() + long(at + 5 + len));
             at += 5 + len;
         }
         ASSERT_EQ(at + 4, idat.size());
-        EXPECT_EQ(be32(idat, at), uint32_t(::adler32(1, raw.data(), uInt(raw.size()))));
+        EXPECT_EQ(readBE32(idat.data() + at), uint32_t(::adler32(1, raw.data(), uInt(raw.size()))));
 
         // The zlib stream inflates to filter byte 0 and the row per row.
         Bytes inflated(raw.size() + 1);
@@ -262,7 +258,7 @@ TEST_F(TqCanvasPngTest, PaletteCrcCoversTypeAndData)
     typed.insert(typed.end(), palette.begin(), palette.end() - 4);
     Bytes got = bytesOf(a);
     EXPECT_EQ(Bytes(got.begin(), got.end() - 4), Bytes(palette.begin(), palette.end() - 4));
-    EXPECT_EQ(be32(got, got.size() - 4), uint32_t(::crc32(0, typed.data(), uInt(typed.size()))));
+    EXPECT_EQ(readBE32(got.data() + got.size() - 4), uint32_t(::crc32(0, typed.data(), uInt(typed.size()))));
 }
 
 // Packs bytes the way unpackByteArray reads them.

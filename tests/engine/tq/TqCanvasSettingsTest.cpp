@@ -39,16 +39,6 @@ protected:
             Resources::buildPack(array, vmBytes(Bytes(entries.size(), uint8_t(0xF9))));
         ASSERT_TRUE(Resources::openPack(vmDataStream(bytesOf(pack))));
     }
-    // A text table: the count, then each text after its length.
-    static Bytes table(const std::vector<std::string>& texts)
-    {
-        Bytes b{uint8_t(texts.size() >> 8), uint8_t(texts.size())};
-        for (const std::string& t : texts) {
-            b.insert(b.end(), {uint8_t(t.size() >> 8), uint8_t(t.size())});
-            b.insert(b.end(), t.begin(), t.end());
-        }
-        return b;
-    }
 };
 
 TEST_F(TqCanvasSettingsTest, SettingsStartOnAndStayAsTheGameSetsThem)
@@ -88,7 +78,7 @@ TEST_F(TqCanvasSettingsTest, DeviceCallsReportFailureInsteadOfThrowing)
 
 TEST_F(TqCanvasSettingsTest, TheTextTableIsDecodedOnceFromItsResource)
 {
-    openPack({Bytes{1, 2, 3}, table({"Start", "", "caf\xC3\xA9", "\xE2\x82\xAC"})});
+    openPack({Bytes{1, 2, 3}, textTable({"Start", "", "caf\xC3\xA9", "\xE2\x82\xAC"})});
     canvas->loadTextTable(1);
     EXPECT_EQ(canvas->textData.get(), nullptr);
     EXPECT_EQ(canvas->textOffsets.get(), nullptr);

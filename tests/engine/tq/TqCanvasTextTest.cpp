@@ -16,18 +16,6 @@ namespace {
 
 class TqCanvasTextTest : public VMFixture {};
 
-// A text table: the count, then each text's length and bytes.
-Bytes table(const std::vector<std::string>& texts)
-{
-    Bytes b{uint8_t(texts.size() >> 8), uint8_t(texts.size())};
-    for (const std::string& t : texts) {
-        b.push_back(uint8_t(t.size() >> 8));
-        b.push_back(uint8_t(t.size()));
-        b.insert(b.end(), t.begin(), t.end());
-    }
-    return b;
-}
-
 std::vector<std::string> textsOf(const VMPtr<TqCanvas::StringArray>& a)
 {
     std::vector<std::string> texts;
@@ -42,14 +30,14 @@ TEST_F(TqCanvasTextTest, TablesDecodeEveryText)
         {}, {"ab", ""}, {"Hello", "caf\xC3\xA9", "", "\xE2\x82\xAC 5"},
     };
     for (const auto& texts : cases) {
-        Bytes b = table(texts);
+        Bytes b = textTable(texts);
         EXPECT_EQ(textsOf(TqCanvas::readTextTable(vmDataStream(b), int32_t(b.size()))), texts);
     }
 }
 
 TEST_F(TqCanvasTextTest, DamagedTablesAreRefused)
 {
-    Bytes two = table({"ab", "cde"});
+    Bytes two = textTable({"ab", "cde"});
     Bytes negative{0xFF, 0xFF};
     struct Case {
         const char* what;
@@ -71,12 +59,12 @@ TEST_F(TqCanvasTextTest, DamagedTablesAreRefused)
 
     // Three texts of 30000 bytes: the third would end past 16-bit offsets.
     std::string big(30000, 'x');
-    Bytes large = table({big, big, big});
+    Bytes large = textTable({big, big, big});
     EXPECT_TRUE(vmThrows<java::io::IOException>(
         [&] { TqCanvas::readTextTable(vmDataStream(large), int32_t(large.size())); },
         "Damaged text table"));
     // One of them fits.
-    Bytes one = table({big});
+    Bytes one = textTable({big});
     EXPECT_EQ(TqCanvas::readTextTable(vmDataStream(one), int32_t(one.size()))->get(0)->length(),
               30000);
 }

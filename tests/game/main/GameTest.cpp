@@ -17,6 +17,7 @@
 #include "support/AppFolder.h"
 #include "support/LangTestSupport.h"
 #include "support/VMFixture.h"
+#include "wince/byteorder.h"
 #include "wince/diskfaults.h"
 
 using javax::microedition::rms::RecordStore;
@@ -85,13 +86,13 @@ Bytes encode(const Progress& p)
 {
     Bytes b;
     for (int32_t v : {p.selectedA, p.selectedB, p.money})
-        putInt(b, uint32_t(v));
+        appendBE32(b, uint32_t(v));
     for (int32_t v : p.levelsA)
-        putInt(b, uint32_t(v));
+        appendBE32(b, uint32_t(v));
     for (int32_t v : p.levelsB)
-        putInt(b, uint32_t(v));
+        appendBE32(b, uint32_t(v));
     for (int32_t v : p.stages)
-        putInt(b, uint32_t(v));
+        appendBE32(b, uint32_t(v));
     return b;
 }
 

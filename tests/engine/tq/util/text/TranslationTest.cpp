@@ -18,23 +18,6 @@ using tq::util::text::Translation;
 
 namespace {
 
-// A table of the texts (each given as its bytes).
-Bytes table(const std::vector<Bytes>& texts)
-{
-    Bytes b{uint8_t(texts.size() >> 8), uint8_t(texts.size())};
-    for (const Bytes& t : texts) {
-        b.push_back(uint8_t(t.size() >> 8));
-        b.push_back(uint8_t(t.size()));
-        b.insert(b.end(), t.begin(), t.end());
-    }
-    return b;
-}
-
-Bytes text(const std::string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
-
 VMPtr<Translation> load(const Bytes& bytes)
 {
     return Translation::newInstance()->load(vmDataStream(bytes), int32_t(bytes.size()));
@@ -105,8 +88,7 @@ TEST_F(TranslationTest, DecodesModifiedUtf8)
 
 TEST_F(TranslationTest, TextsIntoBuffersAndStrings)
 {
-    VMPtr<Translation> texts = load(table({text("one"), text(""), text(std::string(128, 'x')),
-                                           text(std::string(129, 'y'))}));
+    VMPtr<Translation> texts = load(textTable({"one", "", std::string(128, 'x'), std::string(129, 'y')}));
     VMPtr<StringBuffer> out = StringBuffer::newInstance()->init("old");
     EXPECT_EQ(utf16(texts->getText(0, out)->toString()), u"one");
     EXPECT_EQ(utf16(texts->appendText(0, out)->toString()), u"oneone");
@@ -137,8 +119,8 @@ TEST_F(TranslationTest, EmptyTableAndOffsetWidths)
         SCOPED_TRACE(total);
         int32_t last = total - 2 - 4 * 2 - 60001;
         VMPtr<Translation> texts =
-            load(table({text(std::string(30000, 'a')), text(std::string(30000, 'b')), text("c"),
-                        text(std::string(size_t(last), 'd'))}));
+            load(textTable({std::string(30000, 'a'), std::string(30000, 'b'), "c",
+                            std::string(size_t(last), 'd')}));
         EXPECT_EQ(bool(texts->offsets16), total == 65535);
         EXPECT_EQ(texts->getOffset(2), 60000);
         EXPECT_EQ(texts->getOffset(3), 60001);
@@ -149,7 +131,7 @@ TEST_F(TranslationTest, EmptyTableAndOffsetWidths)
 
 TEST_F(TranslationTest, RefusesDamagedTables)
 {
-    Bytes good = table({text("ab"), text("c")});
+    Bytes good = textTable({"ab", "c"});
     struct Case {
         const char* what;
         Bytes bytes;
@@ -175,7 +157,7 @@ TEST_F(TranslationTest, RefusesDamagedTables)
 
 TEST_F(TranslationTest, IdentifiersAndSequencesStayInsideTheTable)
 {
-    VMPtr<Translation> texts = load(table({text("ok"), Bytes{'z', 0xE2, 0x82}}));
+    VMPtr<Translation> texts = load(textTable({"ok", "z\xE2\x82"}));
     for (int32_t id : {-1, 2, 40000}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(throwsIndex([&] { texts->getString(id); }));
@@ -190,7 +172,7 @@ TEST_F(TranslationTest, IdentifiersAndSequencesStayInsideTheTable)
     EXPECT_FALSE(texts->texts);
     EXPECT_EQ(utf16(texts->getString(0)), u"ok");
     EXPECT_TRUE(throwsIndex(
-        [&] { Translation::decodeUtf8(vmBytes(text("abc")), 2, 2, out, 0); }));
+        [&] { Translation::decodeUtf8(vmBytes(std::string("abc")), 2, 2, out, 0); }));
 }
 
 } // namespace
