@@ -77,8 +77,15 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, LPVOID, DWORD creation, DW
     if (write && !wince_disk::allow(wince_disk::Change::Create)) {
         return INVALID_HANDLE_VALUE;
     }
-    std::string path = wince_path::toHost(name);
-    int fd = ::open(path.c_str(), flags, 0644);
+    // A file that is only opened is tried as written first: the lookup
+    // without regard to case is needed only when that fails.
+    int fd = -1;
+    if (!(flags & O_CREAT)) {
+        fd = ::open(wince_path::asWritten(name).c_str(), flags);
+    }
+    if (fd < 0) {
+        fd = ::open(wince_path::toHost(name).c_str(), flags, 0644);
+    }
     if (fd < 0) {
         SetLastError(errorFromErrno(errno));
         return INVALID_HANDLE_VALUE;

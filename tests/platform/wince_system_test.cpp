@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "support/AppFolder.h"
@@ -52,6 +55,17 @@ TEST(Files, WindowsPathsReachTheFolderWithoutRegardToCase)
     file = CreateFileW(u"DATA\\LEVEL.BIN", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
+    // An open that may create also finds the file by another case, rather
+    // than making a second one beside it.
+    file = CreateFileW(windowsPath(app, u"\\Data\\level.bin").c_str(), GENERIC_WRITE, 0, nullptr,
+                       OPEN_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, "AB", 2, &written, nullptr));
+    CloseHandle(file);
+    std::ifstream in(app.path() + "/Data/Level.BIN");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "ABcdefgh");
+    EXPECT_FALSE(std::filesystem::exists(app.path() + "/Data/level.bin"));
 }
 
 TEST(Files, CreationModesAndTheirErrors)

@@ -106,6 +106,41 @@ TEST_F(ResourceInputStreamTest, SmallAndLargeReadsMixedReadTheFileInOrder)
     EXPECT_EQ(in->read(), -1);
 }
 
+// A large read starts with what was read ahead and reads on from there; a
+// read reaching the end takes no more than the file holds.
+TEST_F(ResourceInputStreamTest, LargeReadsTakeTheReadAheadFirst)
+{
+    std::string bytes;
+    for (int i = 0; i < 2000; i++)
+        bytes += char(i * 13 + i / 256);
+    app.write("rsc/ahead.bin", bytes);
+    struct Read {
+        int32_t skip;
+        int32_t length;
+        int32_t got;
+    };
+    const Read reads[] = {
+        {0, 4, 4},        // read ahead from 0
+        {0, 1100, 1100},  // 508 of them ahead, the rest from the file
+        {10, 520, 520},   // away from the read ahead: from the file
+        {50, 20, 20},     // read ahead to the end of the file
+        {0, 600, 296},    // the rest, out of the read ahead
+        {0, 1, -1},
+    };
+    VMPtr<ResourceInputStream> in = open("ahead.bin");
+    int32_t at = 0;
+    for (const Read& r : reads) {
+        EXPECT_EQ(in->skip(r.skip), r.skip) << at;
+        at += r.skip;
+        VMPtr<ByteArray> b = ByteArray::newArray(r.length);
+        ASSERT_EQ(in->read(b, 0, r.length), r.got) << at;
+        for (int32_t i = 0; i < r.got; i++)
+            ASSERT_EQ(uint8_t((*b)[i]), uint8_t(bytes[size_t(at + i)])) << at << " + " << i;
+        at += std::max(r.got, 0);
+        EXPECT_EQ(in->available(), 2000 - at);
+    }
+}
+
 TEST_F(ResourceInputStreamTest, ShrunkFileEndsTheStreamInsteadOfReadingGarbage)
 {
     VMPtr<ResourceInputStream> in = open("abc.bin");

@@ -75,26 +75,33 @@ int32_t ResourceInputStream::readDirect(void* buffer, int32_t at, int32_t count)
 
 int32_t ResourceInputStream::readAt(void* buffer, int32_t count)
 {
-    if (count >= kAhead) {
-        int32_t n = readDirect(buffer, pos, count);
-        if (n > 0)
-            pos += n;
-        return n;
-    }
+    auto* to = static_cast<uint8_t*>(buffer);
+    // Bytes read ahead come first, so the file is then read on from where
+    // the read ahead ended.
     int32_t done = 0;
-    while (done < count) {
-        if (pos < aheadStart || pos >= aheadStart + aheadCount) {
-            aheadCount = 0;
-            int32_t n = readDirect(ahead, pos, kAhead);
-            if (n < 0)
-                break;
+    if (pos >= aheadStart && pos < aheadStart + aheadCount) {
+        done = std::min(count, aheadStart + aheadCount - pos);
+        std::memcpy(to, ahead + (pos - aheadStart), size_t(done));
+        pos += done;
+    }
+    if (done < count && count - done >= kAhead) {
+        int32_t n = readDirect(to + done, pos, count - done);
+        if (n > 0) {
+            pos += n;
+            done += n;
+        }
+    } else if (done < count) {
+        // Not past the size: a small file is read in one call.
+        aheadCount = 0;
+        int32_t n = readDirect(ahead, pos, std::min(kAhead, size - pos));
+        if (n > 0) {
             aheadStart = pos;
             aheadCount = n;
+            int32_t k = std::min(count - done, n);
+            std::memcpy(to + done, ahead, size_t(k));
+            pos += k;
+            done += k;
         }
-        int32_t n = std::min(count - done, aheadStart + aheadCount - pos);
-        std::memcpy(static_cast<uint8_t*>(buffer) + done, ahead + (pos - aheadStart), size_t(n));
-        pos += n;
-        done += n;
     }
     return done > 0 ? done : -1;
 }
