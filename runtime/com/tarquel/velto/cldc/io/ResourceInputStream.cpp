@@ -9,6 +9,7 @@
 #include "java/lang/NullPointerException.h"
 #include "java/lang/String.h"
 #include "java/lang/StringBuffer.h"
+#include "vm/VMHeap.h"
 
 namespace com::tarquel::velto::cldc::io {
 
@@ -33,6 +34,14 @@ ResourceInputStream::~ResourceInputStream()
 {
     if (handle)
         HAL_closeResource(handle);
+    freeAhead();
+}
+
+void ResourceInputStream::freeAhead()
+{
+    _VM_free(ahead);
+    ahead = nullptr;
+    aheadCount = 0;
 }
 
 VMPtr<ResourceInputStream> ResourceInputStream::init(VMPtr<java::lang::String> name)
@@ -84,16 +93,18 @@ int32_t ResourceInputStream::readAt(void* buffer, int32_t count)
         std::memcpy(to, ahead + (pos - aheadStart), size_t(done));
         pos += done;
     }
-    if (done < count && count - done >= kAhead) {
+    int32_t aheadSize = std::min(size, kAheadMost);
+    if (done < count && count - done >= aheadSize) {
         int32_t n = readDirect(to + done, pos, count - done);
         if (n > 0) {
             pos += n;
             done += n;
         }
     } else if (done < count) {
-        // Not past the size: a small file is read in one call.
+        if (!ahead)
+            ahead = static_cast<uint8_t*>(_VM_malloc(uint32_t(aheadSize), true));
         aheadCount = 0;
-        int32_t n = readDirect(ahead, pos, std::min(kAhead, size - pos));
+        int32_t n = readDirect(ahead, pos, std::min(aheadSize, size - pos));
         if (n > 0) {
             aheadStart = pos;
             aheadCount = n;
@@ -157,6 +168,7 @@ void ResourceInputStream::close()
         HAL_closeResource(handle);
         handle = nullptr;
     }
+    freeAhead();
 }
 
 } // namespace com::tarquel::velto::cldc::io
