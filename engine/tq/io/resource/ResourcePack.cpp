@@ -89,14 +89,15 @@ bool ResourcePack::readTables(VMPtr<DataInputStream> in)
     in->readFully(raw);
     VMPtr<IntArray> entrySizes = IntArray::newArray(count);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(raw->elements());
+    int32_t* out = entrySizes->elements();
     int64_t total = 0;
-    for (int32_t i = 0; i < count; i++) {
-        uint32_t size = 0;
-        for (int32_t k = 0; k < width; k++)
-            size = (size << 8) | *p++;
+    for (int32_t i = 0; i < count; i++, p += width) {
+        uint32_t size = uint32_t(p[0]) << 8 | p[1];
+        if (width == 4)
+            size = size << 16 | uint32_t(p[2]) << 8 | p[3];
         if (size > uint32_t(INT32_MAX))
             vm_throwNew<java::io::IOException>(_VM_literal("Pack entry size out of range"));
-        entrySizes->elements()[i] = int32_t(size);
+        out[i] = int32_t(size);
         total += size;
     }
     VMPtr<ByteArray> entryTypes = ByteArray::newArray(count);
