@@ -50,7 +50,7 @@ struct HALResource;
 
 // Opens "\\rsc\\" + name in the application folder for reading.
 int32_t HAL_openResource(HALResource** out, const char16_t* name, int32_t length);
-// The file size; -1 for a null handle.
+// The file size as it was at the open; -1 for a null handle.
 int32_t HAL_getResourceSize(HALResource* resource);
 // Reads *count bytes at offset; *count becomes the bytes read (fewer at the
 // end of the file). 2 for null arguments, 7 when the seek or the read fails.

@@ -9,12 +9,16 @@
 #include "hal/properties.h"
 #include "wince/file.h"
 
-namespace {
+// An open resource file. Its size is taken once at the open (resources are
+// not written while the application runs), and the file pointer is followed,
+// so reads in sequence need no seek.
+struct HALResource {
+    HANDLE file;
+    int32_t size;
+    int32_t position;  // -1 when unknown, after a failed read
+};
 
-HANDLE fileOf(HALResource* resource)
-{
-    return reinterpret_cast<HANDLE>(resource);
-}
+namespace {
 
 // A name inside the resource folder: no NUL (it would cut the name short), no
 // leading separator (a path from the root) and no ".." part (a way out).
@@ -39,11 +43,11 @@ bool isResourceName(std::u16string_view name)
 }
 
 // The file's size in 64 bits, or -1 when it cannot be read.
-int64_t sizeOf(HALResource* resource)
+int64_t sizeOf(HANDLE file)
 {
     DWORD high = 0;
     SetLastError(ERROR_SUCCESS);
-    DWORD low = GetFileSize(fileOf(resource), &high);
+    DWORD low = GetFileSize(file, &high);
     if (low == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) {
         return -1;
     }
@@ -73,22 +77,24 @@ int32_t HAL_openResource(HALResource** out, const char16_t* name, int32_t length
         return 4;
     }
     // Sizes and offsets of resources are ints: a larger file cannot be read.
-    int64_t size = sizeOf(reinterpret_cast<HALResource*>(file));
+    int64_t size = sizeOf(file);
     if (size < 0 || size > INT32_MAX) {
         CloseHandle(file);
         return 4;
     }
-    *out = reinterpret_cast<HALResource*>(file);
+    auto* resource = static_cast<HALResource*>(HAL_malloc(sizeof(HALResource)));
+    if (!resource) {
+        CloseHandle(file);
+        return 5;
+    }
+    *resource = {file, static_cast<int32_t>(size), 0};
+    *out = resource;
     return 0;
 }
 
 int32_t HAL_getResourceSize(HALResource* resource)
 {
-    if (!resource) {
-        return -1;
-    }
-    int64_t size = sizeOf(resource);
-    return size > INT32_MAX ? -1 : static_cast<int32_t>(size);
+    return resource ? resource->size : -1;
 }
 
 int32_t HAL_readResource(HALResource* resource, void* buffer, int32_t offset, int32_t* count)
@@ -96,14 +102,20 @@ int32_t HAL_readResource(HALResource* resource, void* buffer, int32_t offset, in
     if (!resource || !buffer || !count) {
         return 2;
     }
-    if (offset < 0 || *count < 0 ||
-        SetFilePointer(fileOf(resource), offset, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+    if (offset < 0 || *count < 0) {
+        return 7;
+    }
+    int32_t at = resource->position;
+    resource->position = -1;  // unknown until the read succeeds
+    if (at != offset &&
+        SetFilePointer(resource->file, offset, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
         return 7;
     }
     DWORD read = 0;
-    if (!ReadFile(fileOf(resource), buffer, static_cast<DWORD>(*count), &read, nullptr)) {
+    if (!ReadFile(resource->file, buffer, static_cast<DWORD>(*count), &read, nullptr)) {
         return 7;
     }
+    resource->position = offset + static_cast<int32_t>(read);
     *count = static_cast<int32_t>(read);
     return 0;
 }
@@ -111,6 +123,7 @@ int32_t HAL_readResource(HALResource* resource, void* buffer, int32_t offset, in
 void HAL_closeResource(HALResource* resource)
 {
     if (resource) {
-        CloseHandle(fileOf(resource));
+        CloseHandle(resource->file);
+        HAL_free(resource);
     }
 }

@@ -95,7 +95,7 @@ std::string applicationFolder()
     return slash == 0 || slash == std::string::npos ? std::string("/") : module.substr(0, slash);
 }
 
-std::string toHost(std::u16string_view windowsPath)
+std::string asWritten(std::u16string_view windowsPath)
 {
     std::string path = wince_text::toUtf8(windowsPath);
     for (char& c : path) {
@@ -106,6 +106,12 @@ std::string toHost(std::u16string_view windowsPath)
     if (path.empty() || path[0] != '/') {
         path = applicationFolder() + "/" + path;
     }
+    return path;
+}
+
+std::string toHost(std::u16string_view windowsPath)
+{
+    std::string path = asWritten(windowsPath);
     if (exists(path)) {
         return path;
     }

@@ -154,6 +154,38 @@ TEST_F(Resources, OpenSizeAndReadAtOffsets)
     HAL_closeResource(resource);
 }
 
+// The handle follows its file pointer: each read still reads at its own
+// offset, whatever was read before it, a failed read included.
+TEST_F(Resources, ReadsInAnyOrderReadAtTheirOwnOffsets)
+{
+    struct Step {
+        int32_t offset;
+        int32_t count;
+        int32_t status;
+        const char* bytes;
+    };
+    const Step steps[] = {
+        {0, 4, 0, "0123"}, {4, 3, 0, "456"}, {7, 1, 0, "7"},  {2, 2, 0, "23"},
+        {8, 5, 0, "89"},   {10, 1, 0, ""},   {3, 1, 0, "3"},   {-1, 1, 7, ""},
+        {4, 2, 0, "45"},   {6, 0, 0, ""},    {6, 4, 0, "6789"}, {0, 10, 0, "0123456789"},
+    };
+    HALResource* resource = nullptr;
+    ASSERT_EQ(HAL_openResource(&resource, u"RP1part0.rp", 11), 0);
+    for (const Step& step : steps) {
+        char buffer[16] = {};
+        int32_t count = step.count;
+        EXPECT_EQ(HAL_readResource(resource, buffer, step.offset, &count), step.status)
+            << step.offset;
+        if (step.status == 0) {
+            EXPECT_EQ(std::string(buffer, size_t(count)), step.bytes) << step.offset;
+        }
+    }
+    // The size is the one of the open.
+    app.write("rsc/RP1part0.rp", "01234");
+    EXPECT_EQ(HAL_getResourceSize(resource), 10);
+    HAL_closeResource(resource);
+}
+
 TEST_F(Resources, NamesAreLookedUpWithoutRegardToCase)
 {
     HALResource* resource = nullptr;

@@ -11,6 +11,8 @@ namespace wince_path {
 // case (the missing tail is kept as written). A relative path is taken from
 // the application folder.
 std::string toHost(std::u16string_view windowsPath);
+// The host path as written, without the lookup: toHost when it exists.
+std::string asWritten(std::u16string_view windowsPath);
 // The application folder as a host path, without a trailing slash.
 std::string applicationFolder();
 // The executable's host path inside the application folder.

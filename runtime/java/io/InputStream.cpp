@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "java/io/IOException.h"
+#include "java/lang/IllegalArgumentException.h"
 #include "java/lang/IndexOutOfBoundsException.h"
 #include "java/lang/NullPointerException.h"
+#include "java/lang/System.h"
 #include "vm/VMStringLiterals.h"
 #include "vm/VMSynchronized.h"
 
@@ -89,6 +91,32 @@ int32_t InputStream::readBytes(uint8_t* to, int32_t count)
         else
             to[i] = uint8_t(b);
     }
+    return got;
+}
+
+VMPtr<InputStream::ByteArray> InputStream::readNBytes(int32_t len)
+{
+    if (len < 0)
+        vm_throwNew<java::lang::IllegalArgumentException>(_VM_literal("len < 0"));
+    constexpr int32_t piece = 1 << 20;
+    VMPtr<ByteArray> bytes = ByteArray::newArray(std::min(len, piece));
+    int32_t n = 0;
+    while (n < len) {
+        if (n == bytes->length) {
+            VMPtr<ByteArray> bigger =
+                ByteArray::newArray(int32_t(std::min<int64_t>(len, 2 * int64_t(n))));
+            java::lang::System::arraycopy(bytes, 0, bigger, 0, n);
+            bytes = bigger;
+        }
+        int32_t count = read(bytes, n, bytes->length - n);
+        if (count < 0)
+            break;
+        n += count;
+    }
+    if (n == bytes->length)
+        return bytes;
+    VMPtr<ByteArray> got = ByteArray::newArray(n);
+    java::lang::System::arraycopy(bytes, 0, got, 0, n);
     return got;
 }
 

@@ -38,6 +38,12 @@ class InputStream : public virtual java::lang::Object {
     // only while read() is their own (a subclass that overrides read() is
     // called byte by byte).
     virtual int32_t readBytes(uint8_t* to, int32_t count);
+
+    // Up to len bytes in a new array, fewer only at the end of the stream.
+    // Beyond a first piece the array grows with the data, so a len far beyond
+    // it is never allocated whole. A negative len throws
+    // IllegalArgumentException.
+    VMPtr<ByteArray> readNBytes(int32_t len);
 };
 
 // Throws IndexOutOfBoundsException unless off .. off + len lies within an

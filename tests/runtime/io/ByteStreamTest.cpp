@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -195,6 +196,40 @@ TEST_F(ByteStreamTest, BaseReadStopsAtTheEndOrAtALaterFailure)
         VMPtr<ByteArray> one = ByteArray::newArray(1);
         scripted({-2})->read(one, 0, 1);
     }));
+}
+
+// readNBytes: the bytes up to len or the end, in an array of their count;
+// one longer than the first piece grows with the data, and a len far beyond
+// the data is not allocated.
+TEST_F(ByteStreamTest, NBytesStopAtTheEndAndGrowWithTheData)
+{
+    constexpr int32_t piece = 1 << 20;
+    struct Case {
+        int32_t available;
+        int32_t len;
+        int32_t got;
+    } cases[] = {
+        {0, 0, 0},         {5, 0, 0},         {5, 3, 3},
+        {5, 5, 5},         {5, 9, 5},         {5, INT32_MAX, 5},
+        {piece, piece, piece},                {piece + 10, piece + 10, piece + 10},
+        {piece + 10, piece + 100, piece + 10}, {3 * piece, INT32_MAX, 3 * piece},
+    };
+    for (const Case& c : cases) {
+        VMPtr<ByteArray> data = ByteArray::newArray(c.available);
+        for (int32_t i = 0; i < c.available; i++)
+            data->elements()[i] = int8_t(i * 7 + i / 251);
+        VMPtr<ByteArrayInputStream> in = ByteArrayInputStream::newInstance()->init(data);
+        VMPtr<ByteArray> got = in->readNBytes(c.len);
+        ASSERT_EQ(got->length, c.got) << c.available << " " << c.len;
+        EXPECT_TRUE(std::equal(got->elements(), got->elements() + c.got, data->elements()))
+            << c.available << " " << c.len;
+        EXPECT_EQ(in->available(), c.available - c.got);
+    }
+    // A source of single bytes, read in pieces as its reads allow.
+    EXPECT_EQ(contents(scripted({1, 2, -2, 3, -1})->readNBytes(10)),
+              (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(vmThrows<java::lang::IllegalArgumentException>(
+        [] { input({1})->readNBytes(-1); }, "len < 0"));
 }
 
 TEST_F(ByteStreamTest, BaseDefaults)

@@ -82,8 +82,9 @@ TEST_F(ResourceInputStreamTest, ArrayReadsStopAtTheEnd)
 // large read after small ones, and a reset behind it read the file's bytes.
 TEST_F(ResourceInputStreamTest, SmallAndLargeReadsMixedReadTheFileInOrder)
 {
+    // A read ahead takes 32768 bytes of a larger file.
     std::string bytes;
-    for (int i = 0; i < 1500; i++)
+    for (int i = 0; i < 34000; i++)
         bytes += char(i * 7 + i / 256);
     app.write("rsc/long.bin", bytes);
     auto at = [&](int i) { return uint8_t(bytes[size_t(i)]); };
@@ -91,19 +92,56 @@ TEST_F(ResourceInputStreamTest, SmallAndLargeReadsMixedReadTheFileInOrder)
 
     VMPtr<java::io::DataInputStream> in =
         java::io::DataInputStream::newInstance()->init(open("long.bin"));
-    in->mark(2000);
+    in->mark(40000);
     EXPECT_EQ(in->read(), at(0));
-    EXPECT_EQ(in->skipBytes(509), 509);
-    EXPECT_EQ(in->readInt(), intAt(510)); // across the first read's end
+    EXPECT_EQ(in->skipBytes(32765), 32765);
+    EXPECT_EQ(in->readInt(), intAt(32766)); // across the first read's end
     VMPtr<ByteArray> b = ByteArray::newArray(600);
     in->readFully(b);
     for (int i : {0, 1, 599})
-        EXPECT_EQ(uint8_t((*b)[i]), at(514 + i)) << i;
-    EXPECT_EQ(in->readShort(), int16_t(at(1114) << 8 | at(1115)));
+        EXPECT_EQ(uint8_t((*b)[i]), at(32770 + i)) << i;
+    EXPECT_EQ(in->readShort(), int16_t(at(33370) << 8 | at(33371)));
     in->reset();
     EXPECT_EQ(in->readInt(), intAt(0));
-    EXPECT_EQ(in->skipBytes(2000), 1496);
+    EXPECT_EQ(in->skipBytes(40000), 33996);
     EXPECT_EQ(in->read(), -1);
+}
+
+// A large read starts with what was read ahead and reads on from there; a
+// read reaching the end takes no more than the file holds. A read ahead
+// takes 32768 bytes of a larger file.
+TEST_F(ResourceInputStreamTest, LargeReadsTakeTheReadAheadFirst)
+{
+    constexpr int32_t size = 110000;
+    std::string bytes;
+    for (int i = 0; i < size; i++)
+        bytes += char(i * 13 + i / 256);
+    app.write("rsc/ahead.bin", bytes);
+    struct Read {
+        int32_t skip;
+        int32_t length;
+        int32_t got;
+    };
+    const Read reads[] = {
+        {0, 4, 4},            // read ahead from 0
+        {0, 40000, 40000},    // the rest of the read ahead, then ahead again
+        {30000, 33000, 33000}, // away from the read ahead: from the file
+        {10, 20, 20},         // read ahead to the end of the file
+        {0, 10000, 6966},     // the rest, out of the read ahead
+        {0, 1, -1},
+    };
+    VMPtr<ResourceInputStream> in = open("ahead.bin");
+    int32_t at = 0;
+    for (const Read& r : reads) {
+        EXPECT_EQ(in->skip(r.skip), r.skip) << at;
+        at += r.skip;
+        VMPtr<ByteArray> b = ByteArray::newArray(r.length);
+        ASSERT_EQ(in->read(b, 0, r.length), r.got) << at;
+        for (int32_t i = 0; i < r.got; i++)
+            ASSERT_EQ(uint8_t((*b)[i]), uint8_t(bytes[size_t(at + i)])) << at << " + " << i;
+        at += std::max(r.got, 0);
+        EXPECT_EQ(in->available(), size - at);
+    }
 }
 
 TEST_F(ResourceInputStreamTest, ShrunkFileEndsTheStreamInsteadOfReadingGarbage)

@@ -1,7 +1,7 @@
 #include "tq/io/resource/Chunk.h"
 
-#include <algorithm>
-
+#include "java/io/ByteArrayInputStream.h"
+#include "java/io/EOFException.h"
 #include "java/io/IOException.h"
 #include "java/lang/NullPointerException.h"
 #include "java/lang/StringBuffer.h"
@@ -44,16 +44,14 @@ void Chunk::readBody(int32_t chunkId, DataInputStream* in)
         text->appendCString("Negative RP chunk length ")->append(length);
         vm_throwNew<java::io::IOException>(text->toString());
     }
-    // Read in pieces: a length beyond the data ends in EOFException without
-    // first allocating the whole claimed size.
-    VMPtr<ByteArray> piece = ByteArray::newArray(std::min(length, 65536));
-    VMPtr<DataOutputStream> out(writer);
-    for (int32_t left = length; left > 0;) {
-        int32_t n = std::min(left, piece->length);
-        source->readFully(piece, 0, n);
-        out->write(piece, 0, n);
-        left -= n;
-    }
+    // The bytes as read become the payload's buffer. A length beyond the
+    // data ends in EOFException without first allocating the whole claimed
+    // size.
+    VMPtr<ByteArray> bytes = source->readNBytes(length);
+    if (bytes->length < length)
+        vm_throwNew<java::io::EOFException>();
+    payload->buf = bytes;
+    payload->count = length;
 }
 
 void Chunk::write(VMPtr<DataOutputStream> out)
@@ -72,6 +70,12 @@ bool Chunk::hasId(int32_t other)
 VMPtr<Chunk::ByteArray> Chunk::getData()
 {
     return payload->toByteArray();
+}
+
+VMPtr<DataInputStream> Chunk::getInputStream()
+{
+    return DataInputStream::newInstance()->init(java::io::ByteArrayInputStream::newInstance()->init(
+        VMPtr<ByteArray>(payload->buf), 0, payload->size()));
 }
 
 int32_t Chunk::getLength()

@@ -35,6 +35,8 @@ class Chunk : public virtual java::lang::Object {
     virtual bool hasId(int32_t id);
     // A copy of the payload.
     virtual VMPtr<ByteArray> getData();
+    // A stream over the payload as it is now, without a copy.
+    VMPtr<java::io::DataInputStream> getInputStream();
     virtual int32_t getLength();
     virtual void setValue(int32_t value);
     // The whole chunk as write puts it.

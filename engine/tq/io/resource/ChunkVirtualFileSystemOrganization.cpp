@@ -31,18 +31,18 @@ VMPtr<ChunkVirtualFileSystemOrganization>
 ChunkVirtualFileSystemOrganization::init(VMPtr<DataInputStream> in)
 {
     readBody(ID_VFSO, vm_nonNull(in));
-    VMPtr<ByteArray> data = getData();
-    // The table is read from the chunk's bytes directly, big-endian: a count
-    // of rows, each a type byte, a pad byte, a 16-bit part, then the offset
-    // and the entry's value.
-    if (data->length < 8)
+    // The table is read from the payload's bytes in place, big-endian: a
+    // count of rows, each a type byte, a pad byte, a 16-bit part, then the
+    // offset and the entry's value.
+    int32_t length = getLength();
+    if (length < 8)
         vm_throwNew<java::io::EOFException>();
-    const auto* at = reinterpret_cast<const uint8_t*>(data->elements());
+    const auto* at = reinterpret_cast<const uint8_t*>(payload->buf->elements());
     headerValue = bigEndianInt(at);
     int32_t n = bigEndianInt(at + 4);
     if (n < 0)
         throwCount("Negative VFSO entry count ", n);
-    if (n > (data->length - 8) / 12)
+    if (n > (length - 8) / 12)
         vm_throwNew<java::io::EOFException>();
     VMPtr<IntArray> rows = IntArray::newArray(4 * n);
     int32_t* row = rows->elements();

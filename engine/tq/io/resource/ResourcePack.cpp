@@ -1,8 +1,5 @@
 #include "tq/io/resource/ResourcePack.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "java/io/EOFException.h"
 #include "java/io/IOException.h"
 #include "java/lang/Class.h"
@@ -57,24 +54,9 @@ VMPtr<ResourcePack::ByteArray> ResourcePack::readBlock(DataInputStream* in, int3
     VMPtr<DataInputStream> source(in);
     if (length < 0)
         vm_throwNew<java::io::IOException>(_VM_literal("Negative pack data length"));
-    constexpr int32_t piece = 1 << 20;
-    if (length <= piece) {
-        VMPtr<ByteArray> block = ByteArray::newArray(length);
-        source->readFully(block);
-        return block;
-    }
-    // Large blocks arrive piece by piece before the final array is made, so
-    // a damaged length fails at the end of the data, not in the allocator.
-    std::vector<int8_t> bytes;
-    VMPtr<ByteArray> buffer = ByteArray::newArray(piece);
-    for (int32_t left = length; left > 0;) {
-        int32_t n = std::min(left, piece);
-        source->readFully(buffer, 0, n);
-        bytes.insert(bytes.end(), buffer->elements(), buffer->elements() + n);
-        left -= n;
-    }
-    VMPtr<ByteArray> block = ByteArray::newArray(length);
-    std::copy(bytes.begin(), bytes.end(), block->elements());
+    VMPtr<ByteArray> block = source->readNBytes(length);
+    if (block->length < length)
+        vm_throwNew<java::io::EOFException>();
     return block;
 }
 
@@ -107,14 +89,15 @@ bool ResourcePack::readTables(VMPtr<DataInputStream> in)
     in->readFully(raw);
     VMPtr<IntArray> entrySizes = IntArray::newArray(count);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(raw->elements());
+    int32_t* out = entrySizes->elements();
     int64_t total = 0;
-    for (int32_t i = 0; i < count; i++) {
-        uint32_t size = 0;
-        for (int32_t k = 0; k < width; k++)
-            size = (size << 8) | *p++;
+    for (int32_t i = 0; i < count; i++, p += width) {
+        uint32_t size = uint32_t(p[0]) << 8 | p[1];
+        if (width == 4)
+            size = size << 16 | uint32_t(p[2]) << 8 | p[3];
         if (size > uint32_t(INT32_MAX))
             vm_throwNew<java::io::IOException>(_VM_literal("Pack entry size out of range"));
-        entrySizes->elements()[i] = int32_t(size);
+        out[i] = int32_t(size);
         total += size;
     }
     VMPtr<ByteArray> entryTypes = ByteArray::newArray(count);

@@ -1,6 +1,5 @@
 #include "tq/io/resource/ResourcePackChunked.h"
 
-#include "java/io/ByteArrayInputStream.h"
 #include "java/io/EOFException.h"
 #include "java/io/IOException.h"
 #include "java/lang/Exception.h"
@@ -21,12 +20,6 @@ VMPtr<ResourcePackChunked> ResourcePackChunked::init()
 {
     ResourcePackExtension::init();
     return VMPtr<ResourcePackChunked>(this);
-}
-
-VMPtr<DataInputStream> ResourcePackChunked::payloadStream(const VMPtr<Chunk>& chunk)
-{
-    return DataInputStream::newInstance()->init(
-        java::io::ByteArrayInputStream::newInstance()->init(chunk->getData()));
 }
 
 void ResourcePackChunked::open(VMPtr<DataInputStream> in)
@@ -93,7 +86,7 @@ void ResourcePackChunked::useFileSystem()
 
 void ResourcePackChunked::loadFileList(int32_t part)
 {
-    VMPtr<DataInputStream> list = payloadStream(getChunk(Chunk::ID_FSLM));
+    VMPtr<DataInputStream> list = getChunk(Chunk::ID_FSLM)->getInputStream();
     inMemory = true;
     int32_t total = list->readInt();
     int32_t m = list->readInt();
@@ -161,7 +154,7 @@ VMPtr<DataInputStream> ResourcePackChunked::openPart(int32_t part)
         readChunks(in);
         VMPtr<Chunk> header = getChunk(Chunk::ID_RPHE);
         readsData = false;
-        readTables(payloadStream(header));
+        readTables(header->getInputStream());
         if (hasChunk(Chunk::ID_VFSO))
             useFileSystem();
         else

@@ -55,9 +55,6 @@ protected:
     VMPtr<java::lang::String> partFile(int32_t part) override;
 
 private:
-    // A stream over a chunk's payload.
-    static VMPtr<java::io::DataInputStream> payloadStream(const VMPtr<Chunk>& chunk);
-
     VM_FIELDS(chunks, fileSystem)
 };
 

@@ -41,6 +41,15 @@ TEST_F(ChunkTest, ReadChunksWriteBackUnchanged)
             EXPECT_EQ(c->getLength(), int32_t(payload.size()));
             EXPECT_EQ(bytesOf(c->getData()), payload);
             EXPECT_EQ(bytesOf(c->toByteArray()), file);
+            // Appending to a read payload; the stream over it ends with it.
+            c->getOutputStream()->writeByte(0x5A);
+            Bytes longer = payload;
+            longer.push_back(0x5A);
+            EXPECT_EQ(bytesOf(c->getData()), longer);
+            VMPtr<DataInputStream> in = c->getInputStream();
+            for (uint8_t b : longer)
+                EXPECT_EQ(in->read(), b);
+            EXPECT_EQ(in->read(), -1);
         }
     }
 }

@@ -105,6 +105,35 @@ TEST_F(ResourcePackTest, SeparateFilesHoldTheirEntries)
         [&] { pack->getBytes(1); }, "/RP0part1.rp: damaged (java.io.EOFException)"));
 }
 
+// Bit 0 of the flag byte alone picks 4-byte sizes; every byte of a size
+// counts, the first most.
+TEST_F(ResourcePackTest, SizeWidthFollowsBitZeroOfTheFlag)
+{
+    const Bytes shortSizes = {0x01, 0x02, 0xFF, 0xFE};
+    const Bytes longSizes = {0x01, 0x02, 0x03, 0x04, 0x7F, 0xFF, 0xFF, 0xFE};
+    struct Case {
+        uint8_t flag;
+        const Bytes& sizes;
+        int32_t first;
+        int32_t second;
+    } cases[] = {
+        {0x00, shortSizes, 0x0102, 0xFFFE},
+        {0xFE, shortSizes, 0x0102, 0xFFFE},
+        {0x01, longSizes, 0x01020304, 0x7FFFFFFE},
+        {0x41, longSizes, 0x01020304, 0x7FFFFFFE},
+    };
+    for (const Case& c : cases) {
+        Bytes tables = {c.flag, 0, 2};
+        tables.insert(tables.end(), c.sizes.begin(), c.sizes.end());
+        tables.insert(tables.end(), {9, 8});
+        VMPtr<ResourcePack> pack = ResourcePack::newInstance()->init();
+        ASSERT_TRUE(pack->readFrom(vmDataStream(tables), true)) << int(c.flag);
+        EXPECT_EQ(pack->getSize(0), c.first) << int(c.flag);
+        EXPECT_EQ(pack->getSize(1), c.second) << int(c.flag);
+        EXPECT_EQ(pack->getType(1), 8) << int(c.flag);
+    }
+}
+
 TEST_F(ResourcePackTest, FileNames)
 {
     VMPtr<ResourcePack> pack = ResourcePack::newInstance()->init();

@@ -9,6 +9,7 @@
 #include "java/lang/NullPointerException.h"
 #include "java/lang/String.h"
 #include "java/lang/StringBuffer.h"
+#include "vm/VMHeap.h"
 
 namespace com::tarquel::velto::cldc::io {
 
@@ -33,6 +34,14 @@ ResourceInputStream::~ResourceInputStream()
 {
     if (handle)
         HAL_closeResource(handle);
+    freeAhead();
+}
+
+void ResourceInputStream::freeAhead()
+{
+    _VM_free(ahead);
+    ahead = nullptr;
+    aheadCount = 0;
 }
 
 VMPtr<ResourceInputStream> ResourceInputStream::init(VMPtr<java::lang::String> name)
@@ -75,26 +84,35 @@ int32_t ResourceInputStream::readDirect(void* buffer, int32_t at, int32_t count)
 
 int32_t ResourceInputStream::readAt(void* buffer, int32_t count)
 {
-    if (count >= kAhead) {
-        int32_t n = readDirect(buffer, pos, count);
-        if (n > 0)
-            pos += n;
-        return n;
-    }
+    auto* to = static_cast<uint8_t*>(buffer);
+    // Bytes read ahead come first, so the file is then read on from where
+    // the read ahead ended.
     int32_t done = 0;
-    while (done < count) {
-        if (pos < aheadStart || pos >= aheadStart + aheadCount) {
-            aheadCount = 0;
-            int32_t n = readDirect(ahead, pos, kAhead);
-            if (n < 0)
-                break;
+    if (pos >= aheadStart && pos < aheadStart + aheadCount) {
+        done = std::min(count, aheadStart + aheadCount - pos);
+        std::memcpy(to, ahead + (pos - aheadStart), size_t(done));
+        pos += done;
+    }
+    int32_t aheadSize = std::min(size, kAheadMost);
+    if (done < count && count - done >= aheadSize) {
+        int32_t n = readDirect(to + done, pos, count - done);
+        if (n > 0) {
+            pos += n;
+            done += n;
+        }
+    } else if (done < count) {
+        if (!ahead)
+            ahead = static_cast<uint8_t*>(_VM_malloc(uint32_t(aheadSize), true));
+        aheadCount = 0;
+        int32_t n = readDirect(ahead, pos, std::min(aheadSize, size - pos));
+        if (n > 0) {
             aheadStart = pos;
             aheadCount = n;
+            int32_t k = std::min(count - done, n);
+            std::memcpy(to + done, ahead, size_t(k));
+            pos += k;
+            done += k;
         }
-        int32_t n = std::min(count - done, aheadStart + aheadCount - pos);
-        std::memcpy(static_cast<uint8_t*>(buffer) + done, ahead + (pos - aheadStart), size_t(n));
-        pos += n;
-        done += n;
     }
     return done > 0 ? done : -1;
 }
@@ -150,6 +168,7 @@ void ResourceInputStream::close()
         HAL_closeResource(handle);
         handle = nullptr;
     }
+    freeAhead();
 }
 
 } // namespace com::tarquel::velto::cldc::io

@@ -1,8 +1,8 @@
 #pragma once
 // com.tarquel.velto.cldc.io.ResourceInputStream: an InputStream over one
 // file of the application's resource folder, read through the platform's
-// resource functions at an explicit position; reads of a few bytes are
-// served from one read ahead of them. Failures are IOExceptions:
+// resource functions at an explicit position; reads shorter than a read
+// ahead (the whole file when it is small) are served from one. Failures are IOExceptions:
 // "Resource error: " and the platform status for a failed open or read, no
 // message on a closed stream. The handle is closed by close() or, failing
 // that, when the collector frees the stream.
@@ -42,18 +42,21 @@ class ResourceInputStream : public java::io::InputStream {
     int32_t markPosition = 0;
 
 private:
-    static constexpr int32_t kAhead = 512;
+    // The most a read ahead takes; a smaller file is read ahead whole.
+    static constexpr int32_t kAheadMost = 32768;
 
     void checkOpen();
     // Reads count bytes at pos into buffer; -1 at the end, else the count.
     int32_t readAt(void* buffer, int32_t count);
     // The platform read of count bytes at `at`, with readAt's results.
     int32_t readDirect(void* buffer, int32_t at, int32_t count);
+    void freeAhead();
 
-    // The resource's bytes [aheadStart, aheadStart + aheadCount).
+    // The resource's bytes [aheadStart, aheadStart + aheadCount), in a block
+    // of the heap made at the first read ahead and freed by close().
     int32_t aheadStart = 0;
     int32_t aheadCount = 0;
-    uint8_t ahead[kAhead];
+    uint8_t* ahead = nullptr;
 };
 
 } // namespace com::tarquel::velto::cldc::io
