@@ -9,6 +9,7 @@
 #include "java/lang/NullPointerException.h"
 #include "java/lang/String.h"
 #include "vm/VMUtf8.h"
+#include "wince/byteorder.h"
 
 namespace java::io {
 
@@ -110,10 +111,7 @@ uint32_t DataInputStream::readBigEndian(int32_t count)
     uint8_t bytes[4] = {};
     if (readBytes(bytes, count) < count)
         vm_throwNew<EOFException>();
-    uint32_t value = 0;
-    for (int32_t i = 0; i < count; i++)
-        value = (value << 8) | bytes[i];
-    return value;
+    return count == 4 ? readBE32(bytes) : count == 2 ? readBE16(bytes) : bytes[0];
 }
 
 void DataInputStream::readFully(VMPtr<ByteArray> b, int32_t off, int32_t len)

@@ -6,6 +6,7 @@
 #include "java/lang/NullPointerException.h"
 #include "java/lang/String.h"
 #include "vm/VMUtf8.h"
+#include "wince/byteorder.h"
 
 namespace java::io {
 
@@ -107,8 +108,7 @@ void DataOutputStream::writeUTF(VMPtr<java::lang::String> s)
         vm_throwNew<UTFDataFormatException>();
     VMPtr<ByteArray> bytes = ByteArray::newArray(utflen + 2);
     uint8_t* data = reinterpret_cast<uint8_t*>(bytes->elements());
-    data[0] = uint8_t(utflen >> 8);
-    data[1] = uint8_t(utflen);
+    writeBE16(data, uint16_t(utflen));
     int32_t capacity = utflen;
     _VM_utf16ToUtf8(data + 2, &capacity, s->chars(), length, true, false);
     write(bytes);

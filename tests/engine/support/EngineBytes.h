@@ -33,12 +33,6 @@ inline Bytes bytesOf(const VMPtr<VMByteArray>& a)
     return Bytes(p, p + a->length);
 }
 
-// The chunk tests' name for appendBE32.
-inline void putInt(Bytes& b, uint32_t v)
-{
-    appendBE32(b, v);
-}
-
 // A text table as the engine reads it: the count, then each text's length
 // and bytes.
 inline Bytes textTable(const std::vector<std::string>& texts)

@@ -8,6 +8,7 @@
 #include "tq/io/resource/ChunkVirtualFileSystemOrganization.h"
 #include "vm/VMException.h"
 #include "vm/VMStringLiterals.h"
+#include "wince/byteorder.h"
 
 namespace tq::io::resource {
 
@@ -120,8 +121,7 @@ VMPtr<Chunk> Chunk::readChunk(VMPtr<DataInputStream> in)
 VMPtr<java::lang::String> Chunk::idToString(int32_t chunkId)
 {
     VMPtr<ByteArray> bytes = ByteArray::newArray(4);
-    for (int32_t k = 0; k < 4; k++)
-        (*bytes)[k] = int8_t(uint32_t(chunkId) >> (8 * k));
+    writeLE32(reinterpret_cast<uint8_t*>(bytes->elements()), uint32_t(chunkId));
     // One character a byte: the id of a damaged file is no UTF-8, and its
     // message must not fail in the making.
     return java::lang::String::newInstance()->init(bytes, 0, 4, _VM_literal("ISO-8859-1"));

@@ -6,6 +6,7 @@
 #include "java/lang/StringBuffer.h"
 #include "vm/VMException.h"
 #include "vm/VMStringLiterals.h"
+#include "wince/byteorder.h"
 
 namespace tq::io::resource {
 
@@ -18,11 +19,6 @@ namespace {
     VMPtr<java::lang::StringBuffer> text = java::lang::StringBuffer::newInstance()->init();
     text->appendCString(what)->append(value);
     vm_throwNew<java::io::IOException>(text->toString());
-}
-
-int32_t bigEndianInt(const uint8_t* at)
-{
-    return int32_t(uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3]);
 }
 
 } // namespace
@@ -38,8 +34,8 @@ ChunkVirtualFileSystemOrganization::init(VMPtr<DataInputStream> in)
     if (length < 8)
         vm_throwNew<java::io::EOFException>();
     const auto* at = reinterpret_cast<const uint8_t*>(payload->buf->elements());
-    headerValue = bigEndianInt(at);
-    int32_t n = bigEndianInt(at + 4);
+    headerValue = int32_t(readBE32(at));
+    int32_t n = int32_t(readBE32(at + 4));
     if (n < 0)
         throwCount("Negative VFSO entry count ", n);
     if (n > (length - 8) / 12)
@@ -49,9 +45,9 @@ ChunkVirtualFileSystemOrganization::init(VMPtr<DataInputStream> in)
     at += 8;
     for (int32_t i = 0; i < n; i++, row += 4, at += 12) {
         row[0] = int8_t(at[0]);
-        row[1] = int32_t(at[2]) << 8 | at[3];
-        row[2] = bigEndianInt(at + 4);
-        row[3] = bigEndianInt(at + 8);
+        row[1] = readBE16(at + 2);
+        row[2] = int32_t(readBE32(at + 4));
+        row[3] = int32_t(readBE32(at + 8));
     }
     entries = rows;
     entryCount = n;

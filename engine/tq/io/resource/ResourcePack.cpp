@@ -11,6 +11,7 @@
 #include "tq/TqCanvas.h"
 #include "vm/VMException.h"
 #include "vm/VMStringLiterals.h"
+#include "wince/byteorder.h"
 
 namespace tq::io::resource {
 
@@ -92,9 +93,7 @@ bool ResourcePack::readTables(VMPtr<DataInputStream> in)
     int32_t* out = entrySizes->elements();
     int64_t total = 0;
     for (int32_t i = 0; i < count; i++, p += width) {
-        uint32_t size = uint32_t(p[0]) << 8 | p[1];
-        if (width == 4)
-            size = size << 16 | uint32_t(p[2]) << 8 | p[3];
+        uint32_t size = width == 4 ? readBE32(p) : readBE16(p);
         if (size > uint32_t(INT32_MAX))
             vm_throwNew<java::io::IOException>(_VM_literal("Pack entry size out of range"));
         out[i] = int32_t(size);

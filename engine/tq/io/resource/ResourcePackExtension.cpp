@@ -6,6 +6,7 @@
 #include "tq/Resources.h"
 #include "vm/VMException.h"
 #include "vm/VMStringLiterals.h"
+#include "wince/byteorder.h"
 
 namespace tq::io::resource {
 
@@ -34,7 +35,7 @@ void ResourcePackExtension::readExtension(VMPtr<DataInputStream> in)
     const uint8_t* p = reinterpret_cast<const uint8_t*>(raw->elements());
     int32_t total = 0;
     for (int32_t i = 0; i < count; i++, p += 2) {
-        recordSizes->elements()[i] = char16_t((p[0] << 8) | p[1]);
+        recordSizes->elements()[i] = char16_t(readBE16(p));
         total += recordSizes->elements()[i];
     }
     extensionSizes = recordSizes;

@@ -23,9 +23,9 @@ class ChunkTest : public VMFixture {};
 Bytes chunkBytes(uint32_t id, int32_t length, int32_t value, const Bytes& payload)
 {
     Bytes b;
-    putInt(b, id);
-    putInt(b, uint32_t(length));
-    putInt(b, uint32_t(value));
+    appendBE32(b, id);
+    appendBE32(b, uint32_t(length));
+    appendBE32(b, uint32_t(value));
     b.insert(b.end(), payload.begin(), payload.end());
     return b;
 }
@@ -103,15 +103,14 @@ Bytes vfsoPayload(int32_t header, int32_t count,
                   const std::vector<std::vector<int32_t>>& rows)
 {
     Bytes b;
-    putInt(b, uint32_t(header));
-    putInt(b, uint32_t(count));
+    appendBE32(b, uint32_t(header));
+    appendBE32(b, uint32_t(count));
     for (const auto& r : rows) {
         b.push_back(uint8_t(r[0]));
         b.push_back(uint8_t(r[1])); // reserved
-        b.push_back(uint8_t(r[2] >> 8));
-        b.push_back(uint8_t(r[2]));
-        putInt(b, uint32_t(r[3]));
-        putInt(b, uint32_t(r[4]));
+        appendBE16(b, uint16_t(r[2]));
+        appendBE32(b, uint32_t(r[3]));
+        appendBE32(b, uint32_t(r[4]));
     }
     return b;
 }
