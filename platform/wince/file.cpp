@@ -20,48 +20,35 @@ using wince_disk::errorFromErrno;
 
 class FileObject final : public KernelObject {
 public:
-    // fixedSize: the size when no one may change it while the handle is
-    // open, else -1.
-    FileObject(int fd, int64_t fixedSize) : fd_(fd), fixedSize_(fixedSize) {}
+    explicit FileObject(int fd) : fd_(fd) {}
     int fd() const { return fd_; }
-    int64_t fixedSize() const { return fixedSize_; }
 
 protected:
     ~FileObject() override { ::close(fd_); }
 
 private:
     int fd_;
-    int64_t fixedSize_;
 };
-
-// Runs `use` with the file object of a handle; `failure` when the handle is
-// not a file.
-template <typename Use>
-auto withFileObject(HANDLE handle, Use use, decltype(use(nullptr)) failure)
-{
-    auto* file = KernelObject::referenceAs<FileObject>(handle);
-    if (!file) {
-        return failure;
-    }
-    auto result = use(file);
-    file->release();
-    return result;
-}
 
 // Runs `use` with the file object of a handle; FALSE-like result when the
 // handle is not a file.
 template <typename Use>
 auto withFile(HANDLE handle, Use use, decltype(use(0)) failure)
 {
-    return withFileObject(
-        handle, [&](FileObject* file) { return use(file->fd()); }, failure);
+    auto* file = KernelObject::referenceAs<FileObject>(handle);
+    if (!file) {
+        return failure;
+    }
+    auto result = use(file->fd());
+    file->release();
+    return result;
 }
 
 }  // namespace
 
 // ---- CreateFileW ------------------------------------------------------------
 // Sharing is not enforced: the host has no share modes.
-HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPVOID, DWORD creation, DWORD, HANDLE)
+HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, LPVOID, DWORD creation, DWORD, HANDLE)
 {
     if (!name || !*name || creation < CREATE_NEW || creation > TRUNCATE_EXISTING) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -104,16 +91,12 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPVOID, DWORD creati
         return INVALID_HANDLE_VALUE;
     }
     struct stat info;
-    bool known = ::fstat(fd, &info) == 0;
-    if (known && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    // A handle that cannot write, on a file shared for reading only, keeps
-    // the size of the open: no one may write the file while it is open.
-    bool fixed = known && !write && !(share & FILE_SHARE_WRITE);
-    return KernelObject::openHandle(new FileObject(fd, fixed ? info.st_size : -1));
+    return KernelObject::openHandle(new FileObject(fd));
 }
 
 // Moves up to count bytes with `step` (read or write) until done, the end
@@ -213,16 +196,15 @@ BOOL FlushFileBuffers(HANDLE handle)
 // ---- GetFileSize ------------------------------------------------------------
 DWORD GetFileSize(HANDLE handle, DWORD* sizeHigh)
 {
-    return withFileObject(
+    return withFile(
         handle,
-        [&](FileObject* file) -> DWORD {
-            int64_t fixed = file->fixedSize();
-            struct stat info {};
-            if (fixed < 0 && ::fstat(file->fd(), &info) != 0) {
+        [&](int fd) -> DWORD {
+            struct stat info;
+            if (::fstat(fd, &info) != 0) {
                 SetLastError(errorFromErrno(errno));
                 return INVALID_FILE_SIZE;
             }
-            uint64_t size = static_cast<uint64_t>(fixed < 0 ? info.st_size : fixed);
+            uint64_t size = static_cast<uint64_t>(info.st_size);
             if (sizeHigh) {
                 *sizeHigh = static_cast<DWORD>(size >> 32);
             }

@@ -68,33 +68,6 @@ TEST(Files, WindowsPathsReachTheFolderWithoutRegardToCase)
     EXPECT_FALSE(std::filesystem::exists(app.path() + "/Data/level.bin"));
 }
 
-// A file that no one may write while the handle is open keeps the size of
-// the open; a handle that may write, or shares writing, sees it change.
-TEST(Files, SizeOfAFileNoOneMayWriteStaysThatOfTheOpen)
-{
-    AppFolder app;
-    std::u16string path = windowsPath(app, u"\\grow.bin");
-    struct Case {
-        DWORD access;
-        DWORD share;
-        DWORD after;
-    } cases[] = {
-        {GENERIC_READ, FILE_SHARE_READ, 4u},
-        {GENERIC_READ, 0, 4u},
-        {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 6u},
-        {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, 6u},
-    };
-    for (const Case& c : cases) {
-        app.write("grow.bin", "abcd");
-        HANDLE file = CreateFileW(path.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        EXPECT_EQ(GetFileSize(file, nullptr), 4u);
-        app.write("grow.bin", "abcdef");
-        EXPECT_EQ(GetFileSize(file, nullptr), c.after) << c.access << " " << c.share;
-        CloseHandle(file);
-    }
-}
-
 TEST(Files, CreationModesAndTheirErrors)
 {
     AppFolder app;
