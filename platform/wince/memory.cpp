@@ -42,11 +42,13 @@ int processHeap;
 }  // namespace
 
 // ---- GlobalMemoryStatus: memory figures of the stand-in's device ----------
-// The physical figures are those of a phone with 128 MB of RAM (the host's,
-// when it has less), of which this process's resident bytes are in use; a
-// runtime that sizes its heap from them then collects as it would on the
-// device instead of growing into the host's gigabytes. The virtual figures
-// are those of a 2 GB process address space, less the same resident bytes.
+// The physical figures are those of a phone whose 128 MB of RAM are free for
+// the program (the host's free memory, when it has less); a runtime that
+// sizes its heap from them then collects as it would on the device instead
+// of growing into the host's gigabytes. They leave this process's resident
+// bytes out: a host build that holds more (a sanitizer's shadow memory)
+// must still get a heap. The virtual figures are those of a 2 GB process
+// address space, less the resident bytes.
 void GlobalMemoryStatus(MEMORYSTATUS* status)
 {
     if (status == nullptr)
@@ -58,7 +60,7 @@ void GlobalMemoryStatus(MEMORYSTATUS* status)
     uint64_t hostTotal = static_cast<uint64_t>(info.totalram) * unit;
     uint64_t hostAvail = static_cast<uint64_t>(info.freeram + info.bufferram) * unit;
     uint64_t totalPhys = std::min(hostTotal, kDevicePhys);
-    uint64_t availPhys = std::min(hostAvail, totalPhys - std::min(resident, totalPhys));
+    uint64_t availPhys = std::min(hostAvail, totalPhys);
     uint64_t totalSwap = static_cast<uint64_t>(info.totalswap) * unit;
     uint64_t freeSwap = static_cast<uint64_t>(info.freeswap) * unit;
 

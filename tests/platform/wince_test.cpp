@@ -261,7 +261,6 @@ TEST(WinceMemory, FiguresFitA32BitDevice)
     EXPECT_LE(status.dwAvailVirtual, status.dwTotalVirtual);
     EXPECT_LE(status.dwAvailPhys, status.dwTotalPhys);
     EXPECT_LE(status.dwTotalPhys, 128u << 20);
-    EXPECT_LT(status.dwAvailPhys, status.dwTotalPhys) << "this process's resident bytes are in use";
 
     EXPECT_GT(HeapCompact(GetProcessHeap(), 0), 0u);
     EXPECT_EQ(HeapCompact(nullptr, 0), 0u);

@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -201,6 +203,39 @@ size_t descriptorsOpenOn(const std::filesystem::path& file)
             count++;
     }
     return count;
+}
+
+// A read that the platform fails part way leaves the position where it was,
+// even when its first bytes came from what was read ahead: the bytes it took
+// are not lost to the next read. The descriptor is swapped for one whose
+// reads fail, as a storage card taken out would make them.
+TEST_F(ResourceInputStreamTest, FailedReadAcrossTheReadAheadLeavesThePositionAlone)
+{
+    std::string bytes;
+    for (int i = 0; i < 40000; i++)
+        bytes += char(i * 11 + i / 256);
+    app.write("rsc/failing.bin", bytes);
+    const std::filesystem::path file =
+        std::filesystem::canonical(app.path() + "/rsc/failing.bin");
+    VMPtr<ResourceInputStream> in = open("failing.bin");
+    VMPtr<ByteArray> b = ByteArray::newArray(100);
+    ASSERT_EQ(in->read(b, 0, 4), 4); // reads ahead from the start
+    ASSERT_EQ(in->skip(32760 - 4), 32760 - 4); // 8 bytes before the read ahead ends
+
+    int fd = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == file)
+            fd = std::stoi(entry.path().filename().string());
+    }
+    ASSERT_GE(fd, 0);
+    int folder = ::open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::dup2(folder, fd), fd); // reads of it now fail
+    ::close(folder);
+
+    EXPECT_TRUE(vmThrows<IOException>([&] { in->read(b, 0, 100); }, "Resource error: 7"));
+    EXPECT_EQ(in->available(), 40000 - 32760);
 }
 
 TEST_F(ResourceInputStreamTest, CollectorClosesAStreamLeftOpen)

@@ -86,34 +86,36 @@ int32_t ResourceInputStream::readAt(void* buffer, int32_t count)
 {
     auto* to = static_cast<uint8_t*>(buffer);
     // Bytes read ahead come first, so the file is then read on from where
-    // the read ahead ended.
+    // the read ahead ended. The position moves only once nothing can fail.
+    int32_t at = pos;
     int32_t done = 0;
-    if (pos >= aheadStart && pos < aheadStart + aheadCount) {
-        done = std::min(count, aheadStart + aheadCount - pos);
-        std::memcpy(to, ahead + (pos - aheadStart), size_t(done));
-        pos += done;
+    if (at >= aheadStart && at < aheadStart + aheadCount) {
+        done = std::min(count, aheadStart + aheadCount - at);
+        std::memcpy(to, ahead + (at - aheadStart), size_t(done));
+        at += done;
     }
     int32_t aheadSize = std::min(size, kAheadMost);
     if (done < count && count - done >= aheadSize) {
-        int32_t n = readDirect(to + done, pos, count - done);
+        int32_t n = readDirect(to + done, at, count - done);
         if (n > 0) {
-            pos += n;
+            at += n;
             done += n;
         }
     } else if (done < count) {
         if (!ahead)
             ahead = static_cast<uint8_t*>(_VM_malloc(uint32_t(aheadSize), true));
         aheadCount = 0;
-        int32_t n = readDirect(ahead, pos, std::min(aheadSize, size - pos));
+        int32_t n = readDirect(ahead, at, std::min(aheadSize, size - at));
         if (n > 0) {
-            aheadStart = pos;
+            aheadStart = at;
             aheadCount = n;
             int32_t k = std::min(count - done, n);
             std::memcpy(to + done, ahead, size_t(k));
-            pos += k;
+            at += k;
             done += k;
         }
     }
+    pos = at;
     return done > 0 ? done : -1;
 }
 
