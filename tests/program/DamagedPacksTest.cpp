@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,9 +56,20 @@ void copyGame(const AppFolder& app)
     app.writeAppProperties(readFile(VX_GAME_DIR "/properties/app.prop"));
 }
 
+// Whether the program has started its second thread: its window is made
+// by then, and with it the handling of SIGTERM (before it, the signal's
+// default action ends the program).
+bool isUp(pid_t pid)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+    return !error && std::distance(tasks, std::filesystem::directory_iterator()) >= 2;
+}
+
 // Runs the game in app's folder (the environment names it) on SDL's dummy
-// drivers. With signalWhen, SIGTERM is sent once it holds.
-GameRun runGame(const AppFolder& app, const std::function<bool()>& signalWhen = nullptr)
+// drivers. With signalWhen, SIGTERM is sent once the program is up and
+// signalWhen, given the seconds since then, holds.
+GameRun runGame(const AppFolder& app, const std::function<bool(double)>& signalWhen = nullptr)
 {
     GameRun run;
     std::string out = app.path() + "/stdout.txt", err = app.path() + "/stderr.txt";
@@ -75,6 +87,7 @@ GameRun runGame(const AppFolder& app, const std::function<bool()>& signalWhen = 
         return run;
     }
     bool signalled = false;
+    std::optional<Clock::time_point> up;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (Clock::now() - start > kFrozen) {
@@ -83,7 +96,9 @@ GameRun runGame(const AppFolder& app, const std::function<bool()>& signalWhen = 
             waitpid(pid, &status, 0);
             break;
         }
-        if (signalWhen && !signalled && signalWhen()) {
+        if (signalWhen && !up && isUp(pid))
+            up = Clock::now();
+        if (up && !signalled && signalWhen(std::chrono::duration<double>(Clock::now() - *up).count())) {
             kill(pid, SIGTERM);
             signalled = true;
         }
@@ -190,13 +205,11 @@ TEST(DamagedPacksTest, ASignalWhileLoadingOrPlayingEndsWithZeroAndKeepsTheSave)
     std::string database = app.path() + "/database";
     // While loading: as soon as the save has been read, before the first
     // scene is in.
-    GameRun loading = runGame(app, [&] { return std::filesystem::exists(database); });
+    GameRun loading = runGame(app, [&](double) { return std::filesystem::exists(database); });
     // Playing: the opening scenes run.
-    Clock::time_point start = Clock::now();
-    GameRun playing = runGame(app, [&] { return Clock::now() - start > std::chrono::seconds(2); });
+    GameRun playing = runGame(app, [](double up) { return up > 2; });
     // The save the two runs left reads back without a word.
-    start = Clock::now();
-    GameRun again = runGame(app, [&] { return Clock::now() - start > std::chrono::seconds(1); });
+    GameRun again = runGame(app, [](double up) { return up > 1; });
     for (const GameRun* run : {&loading, &playing, &again}) {
         EXPECT_FALSE(run->frozen);
         EXPECT_EQ(run->status, 0);
