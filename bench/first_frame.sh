@@ -7,6 +7,8 @@
 #   bench/first_frame.sh [build dir] [runs]
 set -eu
 
+# Xvfb is installed when missing.
+bash "$(dirname "$0")/../scripts/setup.sh" xvfb
 build=${1:-build/default}
 runs=${2:-3}
 game=$(cd "$build/game" && pwd)/vexalon
