@@ -4,20 +4,35 @@
 // in CPU time per iteration.
 //
 //   const vxbench::Ratio pngRatio("PNG write vs libpng level 0",
-//                                 "BM_PngPalettedCanvas", "BM_PngPalettedLibpng", 1.0);
+//                                 "BM_PngPalettedCanvas", "BM_PngPalettedLibpng", 1.0,
+//                                 &pngOutputsAgree);
+//
+// A pair whose peer does the same work names a check that runs both sides
+// once and compares what they give; the checks of the selected pairs run
+// before anything is timed, and a pair whose sides differ fails the run.
+
+#include <string>
 
 namespace vxbench {
 
+// Empty when both sides of a pair give the same output, else what differs.
+using SameOutput = std::string (*)();
+
+enum class Goal {
+    Ratio,         // the largest ratio of ours to the peer that meets the target
+    Microseconds,  // the largest time of ours, in microseconds; the peer is context
+};
+
 struct Ratio {
-    // ours and peer are full benchmark names (with "/arg" where they take
-    // one); goal is the largest ratio that meets the target, or, with
-    // absolute set, the largest time of ours in microseconds.
-    Ratio(const char* title, const char* ours, const char* peer, double goal, bool absolute = false);
+    // ours and peer are full benchmark names (with "/arg" where they take one).
+    Ratio(const char* title, const char* ours, const char* peer, double goal,
+          SameOutput sameOutput = nullptr, Goal kind = Goal::Ratio);
     const char* title;
     const char* ours;
     const char* peer;
     double goal;
-    bool absolute;
+    SameOutput sameOutput;
+    Goal kind;
 };
 
 } // namespace vxbench

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,16 +44,18 @@ public:
             if (ours == seconds_.end() || peer == seconds_.end() || peer->second <= 0)
                 continue;
             if (!header) {
-                std::printf("\n%-46s %11s %11s %8s %10s\n", "ratio (CPU time)", "ours us", "peer us",
-                            "ratio", "goal");
+                std::printf("\n%-46s %11s %11s %8s %10s %7s\n", "ratio (CPU time)", "ours us", "peer us",
+                            "ratio", "goal", "output");
                 header = true;
             }
+            bool absolute = r->kind == Goal::Microseconds;
             double ratio = ours->second / peer->second;
             char goal[32];
-            std::snprintf(goal, sizeof goal, r->absolute ? "%.0f us" : "%.1fx", r->goal);
-            bool met = r->absolute ? ours->second * 1e6 <= r->goal : ratio <= r->goal;
-            std::printf("%-46s %11.3f %11.3f %7.2fx %10s%s\n", r->title, ours->second * 1e6,
-                        peer->second * 1e6, ratio, goal, met ? "" : "  over");
+            std::snprintf(goal, sizeof goal, absolute ? "%.0f us" : "%.1fx", r->goal);
+            bool met = absolute ? ours->second * 1e6 <= r->goal : ratio <= r->goal;
+            std::printf("%-46s %11.3f %11.3f %7.2fx %10s %7s%s\n", r->title, ours->second * 1e6,
+                        peer->second * 1e6, ratio, goal, r->sameOutput ? "same" : "-",
+                        met ? "" : "  over");
         }
         std::fflush(stdout);
     }
@@ -61,10 +64,41 @@ private:
     std::map<std::string, double> seconds_;
 };
 
+// Whether the run's --benchmark_filter selects the benchmark of that name
+// (a regular expression searched in the name; a leading '-' negates it).
+bool selected(const std::string& name)
+{
+    std::string filter = benchmark::GetBenchmarkFilter();
+    bool negated = !filter.empty() && filter[0] == '-';
+    if (negated)
+        filter.erase(0, 1);
+    if (filter.empty() || filter == "all")
+        return !negated;
+    return std::regex_search(name, std::regex(filter, std::regex::extended)) != negated;
+}
+
+// Runs the output check of every selected pair; false when a pair's sides
+// differ (each difference is said on stderr).
+bool outputsAgree()
+{
+    bool agree = true;
+    for (const Ratio* r : ratios()) {
+        if (!r->sameOutput || !(selected(r->ours) || selected(r->peer)))
+            continue;
+        std::string difference = r->sameOutput();
+        if (!difference.empty()) {
+            std::fprintf(stderr, "bench: %s: the two sides differ: %s\n", r->title, difference.c_str());
+            agree = false;
+        }
+    }
+    return agree;
+}
+
 } // namespace
 
-Ratio::Ratio(const char* title, const char* ours, const char* peer, double goal, bool absolute)
-    : title(title), ours(ours), peer(peer), goal(goal), absolute(absolute)
+Ratio::Ratio(const char* title, const char* ours, const char* peer, double goal, SameOutput sameOutput,
+             Goal kind)
+    : title(title), ours(ours), peer(peer), goal(goal), sameOutput(sameOutput), kind(kind)
 {
     ratios().push_back(this);
 }
@@ -75,6 +109,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!vxbench::outputsAgree())
         return 1;
     vxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

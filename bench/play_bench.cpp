@@ -281,6 +281,7 @@ void BM_PlayFramePlainFill(benchmark::State& state)
 BENCHMARK(BM_PlayFramePlainFill)->Unit(benchmark::kMicrosecond);
 
 const vxbench::Ratio frameRatio("heaviest play frame vs a plain screen fill", "BM_PlayHeaviestFrame",
-                                "BM_PlayFramePlainFill", 400, true);
+                                "BM_PlayFramePlainFill", 400, nullptr,
+                                vxbench::Goal::Microseconds);
 
 } // namespace

@@ -163,10 +163,10 @@ BENCHMARK(BM_VMWalkMixedHeap4MB)->Unit(benchmark::kMillisecond);
 // The goals are absolute; the ratio to the walk says how far the machine's
 // speed explains a miss.
 const vxbench::Ratio collect10k("full collection, 10k live vs a walk", "BM_VMCollectSmallObjects/10000",
-                                "BM_VMWalkSmallObjects/10000", 50, true);
+                                "BM_VMWalkSmallObjects/10000", 50, nullptr, vxbench::Goal::Microseconds);
 const vxbench::Ratio collect100k("full collection, 100k live vs a walk", "BM_VMCollectSmallObjects/100000",
-                                 "BM_VMWalkSmallObjects/100000", 500, true);
+                                 "BM_VMWalkSmallObjects/100000", 500, nullptr, vxbench::Goal::Microseconds);
 const vxbench::Ratio collectMixed("full collection, 4 MB mixed vs a walk", "BM_VMCollectMixedHeap4MB",
-                                  "BM_VMWalkMixedHeap4MB", 500, true);
+                                  "BM_VMWalkMixedHeap4MB", 500, nullptr, vxbench::Goal::Microseconds);
 
 } // namespace

@@ -4,119 +4,24 @@
 // a still window; a signal while the game loads or plays ends it with 0,
 // nothing said and the save kept.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/AppFolder.h"
-
-extern char** environ;
+#include "GameRun.h"
 
 namespace damaged_packs {
 
-using Clock = std::chrono::steady_clock;
+using game_program::GameRun;
+using game_program::copyGame;
+using game_program::hasSanitizerReport;
+using game_program::readFile;
+using game_program::runGame;
 using vxtest::AppFolder;
-
-// A program that has not ended by then is taken for frozen.
-constexpr auto kFrozen = std::chrono::seconds(30);
-
-struct GameRun {
-    int status = -1;      // exit code; -1 when it did not exit by itself
-    bool frozen = false;  // killed after kFrozen
-    double seconds = 0;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The game's folder as the build leaves it: rsc/ and properties/.
-void copyGame(const AppFolder& app)
-{
-    app.copyPack(VX_GAME_DIR "/rsc");
-    app.writeAppProperties(readFile(VX_GAME_DIR "/properties/app.prop"));
-}
-
-// Whether the program has started its second thread: its window is made
-// by then, and with it the handling of SIGTERM (before it, the signal's
-// default action ends the program).
-bool isUp(pid_t pid)
-{
-    std::error_code error;
-    std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
-    return !error && std::distance(tasks, std::filesystem::directory_iterator()) >= 2;
-}
-
-// Runs the game in app's folder (the environment names it) on SDL's dummy
-// drivers. With signalWhen, SIGTERM is sent once the program is up and
-// signalWhen, given the seconds since then, holds.
-GameRun runGame(const AppFolder& app, const std::function<bool(double)>& signalWhen = nullptr)
-{
-    GameRun run;
-    std::string out = app.path() + "/stdout.txt", err = app.path() + "/stderr.txt";
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char* argv[] = {const_cast<char*>(VX_GAME_BINARY), nullptr};
-    Clock::time_point start = Clock::now();
-    pid_t pid = -1;
-    int spawned = posix_spawn(&pid, VX_GAME_BINARY, &files, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << VX_GAME_BINARY;
-        return run;
-    }
-    bool signalled = false;
-    std::optional<Clock::time_point> up;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() - start > kFrozen) {
-            run.frozen = true;
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        if (signalWhen && !up && isUp(pid))
-            up = Clock::now();
-        if (up && !signalled && signalWhen(std::chrono::duration<double>(Clock::now() - *up).count())) {
-            kill(pid, SIGTERM);
-            signalled = true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(out);
-    run.err = readFile(err);
-    return run;
-}
-
-// What a sanitizer says when it finds a fault.
-bool hasSanitizerReport(const std::string& text)
-{
-    return text.find("Sanitizer") != std::string::npos ||
-           text.find("runtime error:") != std::string::npos;
-}
 
 enum class Damage { Missing, Truncated, Flipped };
 

@@ -1,0 +1,42 @@
+// The game program run as a person runs it, headless, on a copy of its
+// folder: started, watched, signalled, and its exit code and output read.
+
+#pragma once
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+#include "support/AppFolder.h"
+
+namespace game_program {
+
+struct GameRun {
+    int status = -1;      // exit code; -1 when it did not exit by itself
+    bool frozen = false;  // killed after kFrozen
+    double seconds = 0;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path);
+
+// The game's folder as the build leaves it: rsc/ and properties/.
+void copyGame(const vxtest::AppFolder& app);
+
+// Whether the program has started its second thread: its window is made
+// by then, and with it the handling of signals.
+bool isUp(pid_t pid);
+
+// Runs the game in app's folder (the environment names it) on SDL's dummy
+// drivers. With signalWhen, the signal is sent once the program is up and
+// signalWhen, given the seconds since then, holds.
+GameRun runGame(const vxtest::AppFolder& app, const std::function<bool(double)>& signalWhen = nullptr,
+                int signal = SIGTERM);
+
+// What a sanitizer says when it finds a fault.
+bool hasSanitizerReport(const std::string& text);
+
+} // namespace game_program
