@@ -8,8 +8,8 @@
 //   support at level 3, flown with the main gun and the barrier; a ship
 //   lost there is given back once the next one is in play.
 // The tries, frames and money print as a table. The play state's hashes of
-// every stage flown to its clear, and its length in frames, match those
-// recorded here; a flight that differs fails with its new record printed as
+// every stage flown to its clear, its length in frames and the ships it
+// lost match those recorded here; a flight that differs fails with its new record printed as
 // source: paste it over the stage's. VX_RECORD_REPLAY=1 prints every list without comparing:
 //   VX_RECORD_REPLAY=1 ./build/default/tests/vx_tests_game
 //       --gtest_filter='BotCampaignTest.*:*BotStageTest.*'
@@ -40,7 +40,7 @@ using scene::mainGame::MainGame;
 // of each stage at level 1, then each stage at level 4.
 const RecordedFlight kCampaignFlights[MainGame::STAGES] = {
     // campaign: stage 1
-    {5591, {
+    {5591, 0, {
         0x5ae08d45ec6e3da0ull, 0x4b9710a6f7a081aaull, 0x8be58499c48417cdull,
         0x45655fe1e983c7dull, 0x9df8eb712f3cf0a1ull, 0xa090b1530368eb37ull,
         0x150749c090a4e0bcull, 0xc072f64153ca29d5ull, 0xb5c7097129037648ull,
@@ -51,21 +51,21 @@ const RecordedFlight kCampaignFlights[MainGame::STAGES] = {
         0xcb16f695f9b19a6bull,
     }},
     // campaign: stage 2
-    {2658, {
+    {2658, 0, {
         0xe880816ca58c7629ull, 0xf46497f8aa34c3c8ull, 0xfb1ed6dc7e2ba6d6ull,
         0x7d56ddd3dbb2ed60ull, 0xf8ef8a585aa0a9b8ull, 0x901490097e31121cull,
         0xcf8f1ccdfa2a9b1eull, 0x608982ee46c64d39ull, 0x28d8d70d910662caull,
         0x86fb507b1696a5ecull,
     }},
     // campaign: stage 3
-    {2505, {
+    {2505, 0, {
         0x3fd2741c1c051d5eull, 0x61e5393f9e67f5a0ull, 0x3ed9bb9027d2c349ull,
         0x176f976a9bb4efa5ull, 0x6fd9fbcf5d775b4bull, 0xf6ecc0e453bed67full,
         0x3943a7e42078c629ull, 0x762767641abb133eull, 0x6865a7b805a862ceull,
         0xa6126654505c8f69ull,
     }},
     // campaign: stage 4
-    {5150, {
+    {5150, 0, {
         0x3a7323ca5b5ba64dull, 0xf27f761a9d723aecull, 0xafe8edc756907449ull,
         0x176197c5cdf31f8full, 0x2b91c4777a6f58baull, 0x869e79293ba433d8ull,
         0x71cb164f5e6c8bf6ull, 0xb303064b1098eb62ull, 0x6b16369e07dec7faull,
@@ -75,26 +75,26 @@ const RecordedFlight kCampaignFlights[MainGame::STAGES] = {
         0x47e646fefd9d479full, 0xdb43a0b05ca0084aull,
     }},
     // campaign: stage 5
-    {2713, {
+    {2713, 0, {
         0x63c6c2e009cb2b2dull, 0xadc4d03405a41fe4ull, 0x972be3ca2c1b9ac0ull,
         0x51ec0108adec1470ull, 0x95c389cd1287ef47ull, 0xcbc4340fa801e3c6ull,
         0x36feb62b4f07fd06ull, 0x3722d68f4b695f6eull, 0x97e14ba0f4486e7cull,
         0xb9d7254e42c15d77ull,
     }},
     // campaign: stage 6
-    {2357, {
+    {2357, 0, {
         0xd6dd103a64805475ull, 0x79c5396b8ced3da6ull, 0xaaafade6f0916e2full,
         0x8a1176408f2eb6c0ull, 0xb86ec6280a248f0ull, 0x4dfe99582cbaf1bbull,
         0xdcc3ee4726ac3b30ull, 0x61e4ea06a25b69f5ull, 0xcee22fbeeefa6037ull,
     }},
     // campaign: stage 7
-    {2430, {
+    {2430, 0, {
         0x50dadfcbfec31387ull, 0x2d5756026fff25daull, 0xe732d70ff98ad1f4ull,
         0x8ce590884d34ff62ull, 0xd7468763b9e8b7e6ull, 0x9dec763b5535eacdull,
         0xf65be76245af7ce4ull, 0x4700412862b5d8c3ull, 0xa7e37a00ed112d52ull,
     }},
     // campaign: stage 8
-    {2374, {
+    {2374, 0, {
         0xf701d8f39369a189ull, 0x226f7186de8a4ae1ull, 0x1284c56f1953068aull,
         0xe0a24a74b763773bull, 0xd1796f2845dd87bbull, 0x85975a1ea426aa23ull,
         0xf1fd0935aa3183e4ull, 0x4f6a9dcc55fa3708ull, 0x1b8e76a0113cf8d0ull,
@@ -103,7 +103,7 @@ const RecordedFlight kCampaignFlights[MainGame::STAGES] = {
 
 const RecordedFlight kLevelFourFlights[MainGame::STAGES] = {
     // level 4: stage 1
-    {11932, {
+    {11932, 5, {
         0x2ba2ca63665dbf1eull, 0x6c8f53bf33774324ull, 0xbfc27e10ded83615ull,
         0xb8cd170cb18251c4ull, 0x9150b131713feacfull, 0x3ae9154fcbf896fdull,
         0x608d0a9aa528f9b4ull, 0x6cca51e6ee9f5eadull, 0x82b7ffbf1b5d326bull,
@@ -122,7 +122,7 @@ const RecordedFlight kLevelFourFlights[MainGame::STAGES] = {
         0xee5db3a20d637c7bull, 0x924e69b3e932eba1ull,
     }},
     // level 4: stage 2
-    {7231, {
+    {7231, 1, {
         0x79c82fbbabf7a0a0ull, 0x1a2fefe273fc8a2cull, 0x5b41c59632c750bdull,
         0x77caf3866c4a69d3ull, 0x36284e4de0445421ull, 0x157e51d495241ff0ull,
         0x8eeaaa12f4f10615ull, 0xee1e0796b553bd68ull, 0x382d7f48ca912f03ull,
@@ -135,7 +135,7 @@ const RecordedFlight kLevelFourFlights[MainGame::STAGES] = {
         0x41453c30c82038e6ull,
     }},
     // level 4: stage 3
-    {5447, {
+    {5447, 1, {
         0x8b406dfbcac7f3d1ull, 0x4d9fb575ee0bc842ull, 0x134c9b270e90ff5eull,
         0xac3b3109f2585074ull, 0xceb39dca279b4bbcull, 0x1532eec3b9a8a59aull,
         0x370a283865884bd4ull, 0xa312b164f63debafull, 0x733e8b13f8b5d678ull,
@@ -145,7 +145,7 @@ const RecordedFlight kLevelFourFlights[MainGame::STAGES] = {
         0xfc05fa846de202ceull, 0xa1a143d710d39852ull, 0x811f5a0cee03aadbull,
     }},
     // level 4: stage 4
-    {7067, {
+    {7067, 0, {
         0x993ac8999697e8daull, 0x930b2d36a408effbull, 0x7389ae742c863a77ull,
         0x3ff045585604238dull, 0xbaaf42a875bb4e7dull, 0x3449aede95f692d3ull,
         0x4defd4a9477218ull, 0x312ed8a982d3c011ull, 0x4366cc376125af5dull,
@@ -158,7 +158,7 @@ const RecordedFlight kLevelFourFlights[MainGame::STAGES] = {
         0x1a59000435eb781full,
     }},
     // level 4: stage 5
-    {5753, {
+    {5753, 0, {
         0xcd8be0131fe66e8bull, 0xe519405bb5a3a9b1ull, 0xd87067a7d1bad8b5ull,
         0x8b98cf5cb677cd3bull, 0x4d37d7a5980c9910ull, 0x60f05bd6969f5a9full,
         0x5700ea441fa5fca7ull, 0xde522ccdcea1ef60ull, 0x3439bf3d0026b499ull,
@@ -169,7 +169,7 @@ const RecordedFlight kLevelFourFlights[MainGame::STAGES] = {
         0x99c9e0efe4af1a55ull, 0x1b9df9ad01214133ull,
     }},
     // level 4: stage 6
-    {5484, {
+    {5484, 0, {
         0xd7e2889f5c920dcaull, 0x5a762d0d3c0ea3bcull, 0x6c5df487d457b2a5ull,
         0xa5a6b1b4e78cc116ull, 0x5fb1202f965bcddcull, 0x7c255d5ef537d90full,
         0xa2d382f632884f34ull, 0x4522067b4b2028c5ull, 0x601dcdd971bcdb4ull,
@@ -179,7 +179,7 @@ const RecordedFlight kLevelFourFlights[MainGame::STAGES] = {
         0x1dca5c97a4c01d0ull, 0x83594215be2004a1ull, 0x3f670162e3f04d65ull,
     }},
     // level 4: stage 7
-    {7830, {
+    {7830, 3, {
         0xd93fa3ff12866dd5ull, 0x2c5eff8e32dfa140ull, 0xa6e754986b9e63c9ull,
         0x567f545ad8b892a3ull, 0x6d1933262d1e7506ull, 0x6fd04b24d4530e58ull,
         0xd3da85bedbc05569ull, 0x55d445fe7b146c57ull, 0x639efc3c05a5dc67ull,
@@ -193,7 +193,7 @@ const RecordedFlight kLevelFourFlights[MainGame::STAGES] = {
         0xdbf5f1a0bec741c7ull,
     }},
     // level 4: stage 8
-    {5031, {
+    {5031, 0, {
         0x9d10bd5b4832b7a2ull, 0x9e5f358dce77f030ull, 0x7dc77cdc8a3b89a9ull,
         0x342c35dd7694409cull, 0x6bbfa8bdda8dd807ull, 0x3a131c28c4c85b8eull,
         0xf334b0a034368902ull, 0x25175f59d08c800bull, 0xfc843089e98933a7ull,
@@ -268,7 +268,7 @@ TEST_F(BotCampaignTest, ClearsEveryStageFromANewSaveBuyingOnTheWay)
 
 class BotStageTest : public BotFixture, public testing::WithParamInterface<int32_t> {};
 
-TEST_P(BotStageTest, ClearedAtLevelFourWithTheBestWeapons)
+TEST_P(BotStageTest, ClearedAtLevelFourByTheMainGunWithLostShipsGivenBack)
 {
     int32_t s = GetParam();
     const std::vector<int32_t> top(main::Game::ITEMS_B, main::Game::MAX_ITEM_LEVEL);

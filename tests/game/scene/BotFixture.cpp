@@ -234,9 +234,10 @@ void BotFixture::expectAsRecorded(const char* what, const RecordedFlight& record
 {
     bool recording = std::getenv("VX_RECORD_REPLAY") != nullptr;
     int32_t divergent = playtest::firstDivergentFrame(recorded.hashes, flown.hashes, kEvery);
-    if (recording || divergent != -1 || flown.frames != recorded.frames) {
-        std::printf("// %s: stage %d\n{%d, {\n%s}},\n", what, flown.stage + 1, flown.frames,
-                    playtest::hashListSource(flown.hashes).c_str());
+    if (recording || divergent != -1 || flown.frames != recorded.frames ||
+        flown.shipsLost != recorded.shipsLost) {
+        std::printf("// %s: stage %d\n{%d, %d, {\n%s}},\n", what, flown.stage + 1, flown.frames,
+                    flown.shipsLost, playtest::hashListSource(flown.hashes).c_str());
     }
     if (!recording) {
         EXPECT_EQ(divergent, -1) << what << ", stage " << flown.stage + 1
@@ -244,6 +245,8 @@ void BotFixture::expectAsRecorded(const char* what, const RecordedFlight& record
                                  << divergent;
         EXPECT_EQ(flown.frames, recorded.frames) << what << ", stage " << flown.stage + 1
                                                  << ": frames to the stage's end";
+        EXPECT_EQ(flown.shipsLost, recorded.shipsLost) << what << ", stage " << flown.stage + 1
+                                                       << ": ships lost";
     }
 }
 

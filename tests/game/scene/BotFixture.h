@@ -27,9 +27,11 @@ struct StageTry {
     std::vector<uint64_t> hashes;
 };
 
-// A flight as recorded: its length and the play state's hashes on the way.
+// A flight as recorded: its length, the ships it lost and the play state's
+// hashes on the way.
 struct RecordedFlight {
     int32_t frames;
+    int32_t shipsLost;
     std::vector<uint64_t> hashes;
 };
 
