@@ -1,6 +1,7 @@
 // The pixel loops: one reference path per operation, and fast paths written
 // as plain loops the compiler vectorises (weights are chosen per pixel
-// without branches, so skipping and copying are weights 0 and 32).
+// without branches, so skipping and copying are weights 0 and 32), but for
+// the tile transpose of blits across the source, written in vector lanes.
 
 #include "hal/pixels.h"
 
@@ -233,23 +234,21 @@ inline void transposeTile(T* to, intptr_t toStride, const T* from, intptr_t from
         std::memcpy(&v[j], from + j * fromStride, sizeof(Lanes));
     }
     // Interleaving single lanes, then pairs, then fours, of two lines.
-    const Lanes low1{0, 8, 1, 9, 2, 10, 3, 11}, high1{4, 12, 5, 13, 6, 14, 7, 15};
-    const Lanes low2{0, 1, 8, 9, 2, 3, 10, 11}, high2{4, 5, 12, 13, 6, 7, 14, 15};
-    const Lanes low4{0, 1, 2, 3, 8, 9, 10, 11}, high4{4, 5, 6, 7, 12, 13, 14, 15};
     Lanes a[8], c[8];
     for (int p = 0; p < 4; ++p) {  // a[p]: lanes 0-3 of lines 2p and 2p + 1; a[p + 4]: lanes 4-7
-        a[p] = __builtin_shuffle(v[2 * p], v[2 * p + 1], low1);
-        a[p + 4] = __builtin_shuffle(v[2 * p], v[2 * p + 1], high1);
+        a[p] = __builtin_shufflevector(v[2 * p], v[2 * p + 1], 0, 8, 1, 9, 2, 10, 3, 11);
+        a[p + 4] = __builtin_shufflevector(v[2 * p], v[2 * p + 1], 4, 12, 5, 13, 6, 14, 7, 15);
     }
-    for (int q = 0; q < 2; ++q) {  // c[q], c[q + 2], c[q + 4], c[q + 6]: lanes 0-1, 2-3, 4-5, 6-7 of lines 4q to 4q + 3
-        c[q] = __builtin_shuffle(a[2 * q], a[2 * q + 1], low2);
-        c[q + 2] = __builtin_shuffle(a[2 * q], a[2 * q + 1], high2);
-        c[q + 4] = __builtin_shuffle(a[2 * q + 4], a[2 * q + 5], low2);
-        c[q + 6] = __builtin_shuffle(a[2 * q + 4], a[2 * q + 5], high2);
+    // c[q], c[q + 2], c[q + 4], c[q + 6]: lanes 0-1, 2-3, 4-5, 6-7 of lines 4q to 4q + 3
+    for (int q = 0; q < 2; ++q) {
+        c[q] = __builtin_shufflevector(a[2 * q], a[2 * q + 1], 0, 1, 8, 9, 2, 3, 10, 11);
+        c[q + 2] = __builtin_shufflevector(a[2 * q], a[2 * q + 1], 4, 5, 12, 13, 6, 7, 14, 15);
+        c[q + 4] = __builtin_shufflevector(a[2 * q + 4], a[2 * q + 5], 0, 1, 8, 9, 2, 3, 10, 11);
+        c[q + 6] = __builtin_shufflevector(a[2 * q + 4], a[2 * q + 5], 4, 5, 12, 13, 6, 7, 14, 15);
     }
     for (int k = 0; k < 8; k += 2) {
-        Lanes even = __builtin_shuffle(c[k], c[k + 1], low4);
-        Lanes odd = __builtin_shuffle(c[k], c[k + 1], high4);
+        Lanes even = __builtin_shufflevector(c[k], c[k + 1], 0, 1, 2, 3, 8, 9, 10, 11);
+        Lanes odd = __builtin_shufflevector(c[k], c[k + 1], 4, 5, 6, 7, 12, 13, 14, 15);
         std::memcpy(to + k * toStride, &even, sizeof(Lanes));
         std::memcpy(to + (k + 1) * toStride, &odd, sizeof(Lanes));
     }
