@@ -1,7 +1,8 @@
 // The rasteriser into a 240 x 320 RGB565 buffer, beside the same work done
 // by pixman: fills, blended fills, copies, copies under each transform,
-// alpha-plane blits; lines, ellipses and text on their own. Each pair
-// reports pixels per second, so the ratio reads off directly.
+// alpha-plane and faded blits; lines, ellipses and text on their own. Each
+// pair is in the ratio table, and its two sides are first checked to give
+// the same pixels.
 
 #include <pixman.h>
 
@@ -161,53 +162,41 @@ void tile(Draw draw)
 
 // ---- fills ----------------------------------------------------------------
 
+// The whole screen in 0x3366CC at an alpha: 0xFF copies, below it blends.
+template <uint32_t kAlpha>
 struct FillOurs {
     Screen s;
-    explicit FillOurs(int) { HAL_setColor(s.g, static_cast<int32_t>(0xFF3366CCu)); }
+    explicit FillOurs(int) { HAL_setColor(s.g, static_cast<int32_t>((kAlpha << 24) | 0x3366CCu)); }
     void draw() { HAL_fillRect(s.g, 0, 0, kWidth, kHeight); }
 };
 
+// pixman's colour is premultiplied, in 16-bit channels.
+template <uint32_t kAlpha>
 struct FillPixman {
     Screen s;
     explicit FillPixman(int) {}
     void draw()
     {
-        pixman_color_t colour{0x3333, 0x6666, 0xCCCC, 0xFFFF};
+        auto channel = [](uint32_t c) { return static_cast<uint16_t>(c * kAlpha / 255 * 0x101); };
+        pixman_color_t colour{channel(0x33), channel(0x66), channel(0xCC), static_cast<uint16_t>(kAlpha * 0x101)};
         pixman_rectangle16_t box{0, 0, kWidth, kHeight};
-        pixman_image_fill_rectangles(PIXMAN_OP_SRC, s.pix, &colour, 1, &box);
+        pixman_image_fill_rectangles(kAlpha == 0xFF ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, s.pix, &colour, 1, &box);
     }
 };
 
-struct BlendFillOurs {
-    Screen s;
-    explicit BlendFillOurs(int) { HAL_setColor(s.g, static_cast<int32_t>(0x803366CCu)); }
-    void draw() { HAL_fillRect(s.g, 0, 0, kWidth, kHeight); }
-};
-
-struct BlendFillPixman {
-    Screen s;
-    explicit BlendFillPixman(int) {}
-    void draw()
-    {
-        pixman_color_t colour{0x1999, 0x3333, 0x6666, 0x8080};  // premultiplied, alpha 0x80
-        pixman_rectangle16_t box{0, 0, kWidth, kHeight};
-        pixman_image_fill_rectangles(PIXMAN_OP_OVER, s.pix, &colour, 1, &box);
-    }
-};
-
-void BM_Fill_Ours(benchmark::State& state) { timed<FillOurs>(state); }
+void BM_Fill_Ours(benchmark::State& state) { timed<FillOurs<0xFF>>(state); }
 BENCHMARK(BM_Fill_Ours);
-void BM_Fill_Pixman(benchmark::State& state) { timed<FillPixman>(state); }
+void BM_Fill_Pixman(benchmark::State& state) { timed<FillPixman<0xFF>>(state); }
 BENCHMARK(BM_Fill_Pixman);
-void BM_BlendFill_Ours(benchmark::State& state) { timed<BlendFillOurs>(state); }
+void BM_BlendFill_Ours(benchmark::State& state) { timed<FillOurs<0x80>>(state); }
 BENCHMARK(BM_BlendFill_Ours);
-void BM_BlendFill_Pixman(benchmark::State& state) { timed<BlendFillPixman>(state); }
+void BM_BlendFill_Pixman(benchmark::State& state) { timed<FillPixman<0x80>>(state); }
 BENCHMARK(BM_BlendFill_Pixman);
 
 const vxbench::Ratio fillRatio("fill 240x320 vs pixman", "BM_Fill_Ours", "BM_Fill_Pixman", 1.0,
-                               &same<FillOurs, FillPixman, 0, 0>);
+                               &same<FillOurs<0xFF>, FillPixman<0xFF>, 0, 0>);
 const vxbench::Ratio blendFillRatio("blended fill 240x320 vs pixman", "BM_BlendFill_Ours", "BM_BlendFill_Pixman",
-                                    1.0, &same<BlendFillOurs, BlendFillPixman, 0, 1>);
+                                    1.0, &same<FillOurs<0x80>, FillPixman<0x80>, 0, 1>);
 
 // ---- blits ------------------------------------------------------------------
 
@@ -271,70 +260,55 @@ BENCHMARK(BM_Blit_Ours)->DenseRange(0, 7);
 void BM_Blit_Pixman(benchmark::State& state) { timed<BlitPixman>(state, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_Blit_Pixman)->DenseRange(0, 7);
 
+// Transform t's pair, checked pixel for pixel.
+#define VX_BLIT_PAIR(t, title) \
+    { title, "BM_Blit_Ours/" #t, "BM_Blit_Pixman/" #t, 1.0, &same<BlitOurs, BlitPixman, t, 0> }
 const vxbench::Ratio blitRatios[] = {
-    {"copy blit vs pixman", "BM_Blit_Ours/0", "BM_Blit_Pixman/0", 1.0, &same<BlitOurs, BlitPixman, 0, 0>},
-    {"copy blit, flipped vs pixman", "BM_Blit_Ours/1", "BM_Blit_Pixman/1", 1.0, &same<BlitOurs, BlitPixman, 1, 0>},
-    {"copy blit, mirrored vs pixman", "BM_Blit_Ours/2", "BM_Blit_Pixman/2", 1.0,
-     &same<BlitOurs, BlitPixman, 2, 0>},
-    {"copy blit, turned 180 vs pixman", "BM_Blit_Ours/3", "BM_Blit_Pixman/3", 1.0,
-     &same<BlitOurs, BlitPixman, 3, 0>},
-    {"copy blit, mirrored and turned 270 vs pixman", "BM_Blit_Ours/4", "BM_Blit_Pixman/4", 1.0,
-     &same<BlitOurs, BlitPixman, 4, 0>},
-    {"copy blit, turned 90 vs pixman", "BM_Blit_Ours/5", "BM_Blit_Pixman/5", 1.0,
-     &same<BlitOurs, BlitPixman, 5, 0>},
-    {"copy blit, turned 270 vs pixman", "BM_Blit_Ours/6", "BM_Blit_Pixman/6", 1.0,
-     &same<BlitOurs, BlitPixman, 6, 0>},
-    {"copy blit, mirrored and turned 90 vs pixman", "BM_Blit_Ours/7", "BM_Blit_Pixman/7", 1.0,
-     &same<BlitOurs, BlitPixman, 7, 0>},
+    VX_BLIT_PAIR(0, "copy blit vs pixman"),
+    VX_BLIT_PAIR(1, "copy blit, flipped vs pixman"),
+    VX_BLIT_PAIR(2, "copy blit, mirrored vs pixman"),
+    VX_BLIT_PAIR(3, "copy blit, turned 180 vs pixman"),
+    VX_BLIT_PAIR(4, "copy blit, mirrored and turned 270 vs pixman"),
+    VX_BLIT_PAIR(5, "copy blit, turned 90 vs pixman"),
+    VX_BLIT_PAIR(6, "copy blit, turned 270 vs pixman"),
+    VX_BLIT_PAIR(7, "copy blit, mirrored and turned 90 vs pixman"),
 };
+#undef VX_BLIT_PAIR
 
-// The sprite with per-pixel alpha, over the screen.
-struct AlphaBlitOurs {
+// The whole sprite on every tile: with its alpha plane, or opaque at a
+// context alpha (0xFF: none).
+template <bool kPlane, uint32_t kAlpha>
+struct ImageBlitOurs {
     Screen s;
-    Sprite sprite{true};
-    explicit AlphaBlitOurs(int) {}
+    Sprite sprite{kPlane};
+    explicit ImageBlitOurs(int) { HAL_setColor(s.g, static_cast<int32_t>(kAlpha << 24)); }
     void draw()
     {
         tile([&](int x, int y) { HAL_drawImage(s.g, sprite.ref, x, y); });
     }
 };
 
-struct AlphaBlitPixman {
+// pixman's context alpha is a solid mask.
+template <bool kPlane, uint32_t kAlpha>
+struct ImageBlitPixman {
     Screen s;
-    Sprite sprite{true};
-    explicit AlphaBlitPixman(int) {}
-    void draw()
+    Sprite sprite{kPlane};
+    pixman_image_t* mask = nullptr;
+    explicit ImageBlitPixman(int)
     {
-        tile([&](int x, int y) {
-            pixman_image_composite32(PIXMAN_OP_OVER, sprite.pix, nullptr, s.pix, 0, 0, 0, 0, x, y, Sprite::kSide,
-                                     Sprite::kSide);
-        });
+        if (kAlpha != 0xFF) {
+            pixman_color_t colour{0, 0, 0, static_cast<uint16_t>(kAlpha * 0x101)};
+            mask = pixman_image_create_solid_fill(&colour);
+        }
     }
-};
-
-// The opaque sprite at a context alpha of one half.
-struct FadedBlitOurs {
-    Screen s;
-    Sprite sprite{false};
-    explicit FadedBlitOurs(int) { HAL_setColor(s.g, static_cast<int32_t>(0x80000000u)); }
-    void draw()
+    ~ImageBlitPixman()
     {
-        tile([&](int x, int y) { HAL_drawImage(s.g, sprite.ref, x, y); });
+        if (mask) {
+            pixman_image_unref(mask);
+        }
     }
-};
-
-struct FadedBlitPixman {
-    Screen s;
-    Sprite sprite{false};
-    pixman_image_t* mask;
-    explicit FadedBlitPixman(int)
-    {
-        pixman_color_t half{0, 0, 0, 0x8080};
-        mask = pixman_image_create_solid_fill(&half);
-    }
-    ~FadedBlitPixman() { pixman_image_unref(mask); }
-    FadedBlitPixman(const FadedBlitPixman&) = delete;
-    FadedBlitPixman& operator=(const FadedBlitPixman&) = delete;
+    ImageBlitPixman(const ImageBlitPixman&) = delete;
+    ImageBlitPixman& operator=(const ImageBlitPixman&) = delete;
     void draw()
     {
         tile([&](int x, int y) {
@@ -344,19 +318,19 @@ struct FadedBlitPixman {
     }
 };
 
-void BM_AlphaBlit_Ours(benchmark::State& state) { timed<AlphaBlitOurs>(state); }
+void BM_AlphaBlit_Ours(benchmark::State& state) { timed<ImageBlitOurs<true, 0xFF>>(state); }
 BENCHMARK(BM_AlphaBlit_Ours);
-void BM_AlphaBlit_Pixman(benchmark::State& state) { timed<AlphaBlitPixman>(state); }
+void BM_AlphaBlit_Pixman(benchmark::State& state) { timed<ImageBlitPixman<true, 0xFF>>(state); }
 BENCHMARK(BM_AlphaBlit_Pixman);
-void BM_FadedBlit_Ours(benchmark::State& state) { timed<FadedBlitOurs>(state); }
+void BM_FadedBlit_Ours(benchmark::State& state) { timed<ImageBlitOurs<false, 0x80>>(state); }
 BENCHMARK(BM_FadedBlit_Ours);
-void BM_FadedBlit_Pixman(benchmark::State& state) { timed<FadedBlitPixman>(state); }
+void BM_FadedBlit_Pixman(benchmark::State& state) { timed<ImageBlitPixman<false, 0x80>>(state); }
 BENCHMARK(BM_FadedBlit_Pixman);
 
 const vxbench::Ratio alphaBlitRatio("alpha-plane blit vs pixman", "BM_AlphaBlit_Ours", "BM_AlphaBlit_Pixman", 1.0,
-                                    &same<AlphaBlitOurs, AlphaBlitPixman, 0, 3>);
+                                    &same<ImageBlitOurs<true, 0xFF>, ImageBlitPixman<true, 0xFF>, 0, 3>);
 const vxbench::Ratio fadedBlitRatio("blit at alpha 0x80 vs pixman", "BM_FadedBlit_Ours", "BM_FadedBlit_Pixman", 1.0,
-                                    &same<FadedBlitOurs, FadedBlitPixman, 0, 1>);
+                                    &same<ImageBlitOurs<false, 0x80>, ImageBlitPixman<false, 0x80>, 0, 1>);
 
 // ---- shapes and text (no pixman counterpart) -----------------------------------
 
