@@ -60,12 +60,12 @@ void blitReference(uint16_t* d, int32_t n, const uint16_t* s, const uint8_t* a, 
 }
 
 // ---- fast paths ----------------------------------------------------------------
-// Built for AVX-512, for AVX2 and for the baseline, and chosen when the
-// program loads (sanitizer builds: the baseline only).
+// Built for AVX2 and for the baseline, and chosen when the program loads
+// (sanitizer builds: the baseline only).
 #ifdef VX_BASELINE_PIXEL_LOOPS
 #define VX_PIXEL_LOOP
 #else
-#define VX_PIXEL_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#define VX_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
 #endif
 
 VX_PIXEL_LOOP void fillFast(uint16_t* __restrict d, int32_t n, uint16_t colour)

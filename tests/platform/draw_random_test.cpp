@@ -242,8 +242,9 @@ TEST(FarLines, ClosedFormStepsMatchTheReferenceAndHugeLinesEnd)
 
 namespace {
 
-// Blits of every source format under every transform and context alpha,
-// over random regions, clips and places: the fast blit paths (forward,
+// Blits of every source format, and of the target into itself, under every
+// transform and context alpha, over random regions, clips and places: the
+// fast blit paths (forward,
 // backward and across the source, in whole 8 x 8 tiles and the rest) give
 // the reference path's pixels. One seed is one test case.
 class RandomBlits : public ::testing::TestWithParam<uint32_t> {};
@@ -278,10 +279,12 @@ TEST_P(RandomBlits, FastPathsMatchTheReferencePath)
     }
     const uint32_t alphas[] = {255, 250, 248, 247, 128, 8, 5};
     for (int blit = 0; blit < 200; ++blit) {
-        int kind = any(0, 2);
+        int kind = any(0, 3);  // 3: the target drawn into itself
         uint32_t alpha = alphas[any(0, 6)];
-        int sx = any(0, kSourceWidth - 1), sy = any(0, kSourceHeight - 1);
-        int w = any(1, kSourceWidth - sx), h = any(1, kSourceHeight - sy);
+        int sourceWidth = kind == 3 ? kTargetSide : kSourceWidth;
+        int sourceHeight = kind == 3 ? kTargetSide : kSourceHeight;
+        int sx = any(0, sourceWidth - 1), sy = any(0, sourceHeight - 1);
+        int w = any(1, sourceWidth - sx), h = any(1, sourceHeight - sy);
         int transform = any(0, 7) | (any(0, 3) << 8);  // with the transparency class bits
         int dx = any(-40, kTargetSide), dy = any(-40, kTargetSide);
         int cx = any(-10, kTargetSide), cy = any(-10, kTargetSide), cw = any(0, kTargetSide), ch = any(0, kTargetSide);
@@ -289,7 +292,8 @@ TEST_P(RandomBlits, FastPathsMatchTheReferencePath)
             bool was = HAL_setReferencePixelPaths(g == referenceGraphics);
             HAL_setColor(g, static_cast<int32_t>(alpha << 24));
             HAL_setClip(g, cx, cy, cw, ch);
-            HAL_drawImmutableRegion(g, sources[kind], sx, sy, w, h, transform, dx, dy);
+            HALImageRef* source = kind < 3 ? sources[kind] : g == fastGraphics ? fast : reference;
+            HAL_drawImmutableRegion(g, source, sx, sy, w, h, transform, dx, dy);
             HAL_setReferencePixelPaths(was);
         }
         for (int i = 0; i < kTargetSide * kTargetSide; ++i) {
