@@ -1,14 +1,21 @@
 // The rasteriser into a 240 x 320 RGB565 buffer, beside the same work done
 // by pixman: fills, blended fills, copies, copies under each transform,
-// alpha-plane blits; lines, ellipses and text on their own. Each pair
-// reports pixels per second, so the ratio reads off directly.
+// alpha-plane and faded blits; lines, ellipses and text on their own. Each
+// pair is in the ratio table, and its two sides are first checked to give
+// the same pixels.
 
 #include <pixman.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "Ratios.h"
 
 #include "hal/HALGraphics.h"
 #include "hal/HALImage.h"
@@ -81,61 +88,68 @@ void pixels(benchmark::State& state, int64_t perIteration)
     state.SetItemsProcessed(state.iterations() * perIteration);
 }
 
-// ---- fills ----------------------------------------------------------------
+// ---- pairs ------------------------------------------------------------------
+// Each side of a pair is a type made once, outside the timing, whose draw()
+// is one iteration's work on its own screen. The same types run once more,
+// before anything is timed, to check that both sides give the same pixels.
 
-void BM_Fill_Ours(benchmark::State& state)
+template <typename Side>
+void timed(benchmark::State& state, int arg = 0)
 {
-    Screen s;
-    HAL_setColor(s.g, static_cast<int32_t>(0xFF3366CCu));
+    Side side(arg);
     for (auto _ : state) {
-        HAL_fillRect(s.g, 0, 0, kWidth, kHeight);
+        side.draw();
         benchmark::ClobberMemory();
     }
     pixels(state, kWidth * kHeight);
 }
-BENCHMARK(BM_Fill_Ours);
 
-void BM_Fill_Pixman(benchmark::State& state)
+// The same background on both screens: blends show what they blend over.
+void paint(Screen& s)
 {
-    Screen s;
-    pixman_color_t colour{0x3333, 0x6666, 0xCCCC, 0xFFFF};
-    pixman_rectangle16_t box{0, 0, kWidth, kHeight};
-    for (auto _ : state) {
-        pixman_image_fill_rectangles(PIXMAN_OP_SRC, s.pix, &colour, 1, &box);
-        benchmark::ClobberMemory();
+    std::mt19937 random(11);
+    uint16_t* p = s.ref->image->pixels;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        p[i] = static_cast<uint16_t>(random());
     }
-    pixels(state, kWidth * kHeight);
 }
-BENCHMARK(BM_Fill_Pixman);
 
-void BM_BlendFill_Ours(benchmark::State& state)
+// Where the two screens differ by more than `tolerance` steps in a channel
+// of a pixel; empty when nowhere.
+std::string differences(const Screen& ours, const Screen& peer, int tolerance)
 {
-    Screen s;
-    HAL_setColor(s.g, static_cast<int32_t>(0x803366CCu));
-    for (auto _ : state) {
-        HAL_fillRect(s.g, 0, 0, kWidth, kHeight);
-        benchmark::ClobberMemory();
+    const uint16_t* a = ours.ref->image->pixels;
+    const uint16_t* b = peer.ref->image->pixels;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        auto apart = [&](int shift, int mask) { return std::abs(((a[i] >> shift) & mask) - ((b[i] >> shift) & mask)); };
+        if (std::max({apart(11, 31), apart(5, 63), apart(0, 31)}) > tolerance) {
+            char text[96];
+            std::snprintf(text, sizeof text, "pixel (%d, %d): ours 0x%04X, pixman 0x%04X", i % kWidth, i / kWidth,
+                          a[i], b[i]);
+            return text;
+        }
     }
-    pixels(state, kWidth * kHeight);
+    return {};
 }
-BENCHMARK(BM_BlendFill_Ours);
 
-void BM_BlendFill_Pixman(benchmark::State& state)
+// Both sides once over the same background. Copies and plain fills must
+// agree exactly; a blend rounds differently on each side (ours weighs by
+// 32nds in RGB565, pixman by 255ths in 8-bit channels), by at most
+// kTolerance steps.
+template <typename Ours, typename Peer, int kArg, int kTolerance>
+std::string same()
 {
-    Screen s;
-    pixman_color_t colour{0x1999, 0x3333, 0x6666, 0x8080};  // premultiplied, alpha 0x80
-    pixman_rectangle16_t box{0, 0, kWidth, kHeight};
-    for (auto _ : state) {
-        pixman_image_fill_rectangles(PIXMAN_OP_OVER, s.pix, &colour, 1, &box);
-        benchmark::ClobberMemory();
-    }
-    pixels(state, kWidth * kHeight);
+    Ours ours(kArg);
+    Peer peer(kArg);
+    paint(ours.s);
+    paint(peer.s);
+    ours.draw();
+    peer.draw();
+    return differences(ours.s, peer.s, kTolerance);
 }
-BENCHMARK(BM_BlendFill_Pixman);
 
-// ---- blits ------------------------------------------------------------------
-
-// Tiles the screen with the sprite (each tile a span blit of 64 rows).
+// Tiles the screen with the sprite (each tile a span blit of 64 rows; the
+// last column of tiles is cut by the screen's edge).
 template <typename Draw>
 void tile(Draw draw)
 {
@@ -146,118 +160,177 @@ void tile(Draw draw)
     }
 }
 
-void BM_Blit_Ours(benchmark::State& state)
-{
+// ---- fills ----------------------------------------------------------------
+
+// The whole screen in 0x3366CC at an alpha: 0xFF copies, below it blends.
+template <uint32_t kAlpha>
+struct FillOurs {
     Screen s;
-    Sprite sprite(false);
-    int32_t transform = static_cast<int32_t>(state.range(0));
-    for (auto _ : state) {
+    explicit FillOurs(int) { HAL_setColor(s.g, static_cast<int32_t>((kAlpha << 24) | 0x3366CCu)); }
+    void draw() { HAL_fillRect(s.g, 0, 0, kWidth, kHeight); }
+};
+
+// pixman's colour is premultiplied, in 16-bit channels.
+template <uint32_t kAlpha>
+struct FillPixman {
+    Screen s;
+    explicit FillPixman(int) {}
+    void draw()
+    {
+        auto channel = [](uint32_t c) { return static_cast<uint16_t>(c * kAlpha / 255 * 0x101); };
+        pixman_color_t colour{channel(0x33), channel(0x66), channel(0xCC), static_cast<uint16_t>(kAlpha * 0x101)};
+        pixman_rectangle16_t box{0, 0, kWidth, kHeight};
+        pixman_image_fill_rectangles(kAlpha == 0xFF ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, s.pix, &colour, 1, &box);
+    }
+};
+
+void BM_Fill_Ours(benchmark::State& state) { timed<FillOurs<0xFF>>(state); }
+BENCHMARK(BM_Fill_Ours);
+void BM_Fill_Pixman(benchmark::State& state) { timed<FillPixman<0xFF>>(state); }
+BENCHMARK(BM_Fill_Pixman);
+void BM_BlendFill_Ours(benchmark::State& state) { timed<FillOurs<0x80>>(state); }
+BENCHMARK(BM_BlendFill_Ours);
+void BM_BlendFill_Pixman(benchmark::State& state) { timed<FillPixman<0x80>>(state); }
+BENCHMARK(BM_BlendFill_Pixman);
+
+const vxbench::Ratio fillRatio("fill 240x320 vs pixman", "BM_Fill_Ours", "BM_Fill_Pixman", 1.0,
+                               &same<FillOurs<0xFF>, FillPixman<0xFF>, 0, 0>);
+const vxbench::Ratio blendFillRatio("blended fill 240x320 vs pixman", "BM_BlendFill_Ours", "BM_BlendFill_Pixman",
+                                    1.0, &same<FillOurs<0x80>, FillPixman<0x80>, 0, 1>);
+
+// ---- blits ------------------------------------------------------------------
+
+// The opaque sprite under a transform (0..7).
+struct BlitOurs {
+    Screen s;
+    Sprite sprite{false};
+    int32_t transform;
+    explicit BlitOurs(int transform) : transform(transform) {}
+    void draw()
+    {
         tile([&](int x, int y) {
             HAL_drawImmutableRegion(s.g, sprite.ref, 0, 0, Sprite::kSide, Sprite::kSide, transform, x, y);
         });
-        benchmark::ClobberMemory();
     }
-    pixels(state, kWidth * kHeight);
-}
-BENCHMARK(BM_Blit_Ours)->DenseRange(0, 7);
+};
 
 // pixman's transforms: the sprite turned and mirrored through a matrix
 // (nearest filter), the same eight cases.
-void BM_Blit_Pixman(benchmark::State& state)
-{
+struct BlitPixman {
     Screen s;
-    Sprite sprite(false);
-    int transform = static_cast<int>(state.range(0));
-    if (transform != 0) {
-        // Destination (x, y) reads source (a x + b y + c, d x + e y + f).
+    Sprite sprite{false};
+    explicit BlitPixman(int transform)
+    {
+        if (transform == 0) {
+            return;
+        }
+        // Destination (x, y) reads source (a x + b y + c, d x + e y + f),
+        // sampled at pixel centres: a mirrored axis maps x + 1/2 to
+        // kSide - x - 1/2, the centre of pixel kSide - 1 - x.
         bool flip = transform & 1, mirror = transform & 2, swap = transform & 4;
-        int n = Sprite::kSide - 1;
         pixman_fixed_t one = pixman_fixed_1;
+        pixman_fixed_t side = Sprite::kSide * one;
         pixman_fixed_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
         if (!swap) {
             a = mirror ? -one : one;
-            c = mirror ? n * one : 0;
+            c = mirror ? side : 0;
             e = flip ? -one : one;
-            f = flip ? n * one : 0;
+            f = flip ? side : 0;
         } else {
             b = mirror ? -one : one;  // destination rows follow source columns
-            c = mirror ? n * one : 0;
+            c = mirror ? side : 0;
             d = flip ? -one : one;
-            f = flip ? n * one : 0;
+            f = flip ? side : 0;
         }
         pixman_transform_t matrix = {{{a, b, c}, {d, e, f}, {0, 0, one}}};
         pixman_image_set_transform(sprite.pix, &matrix);
         pixman_image_set_filter(sprite.pix, PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
-    for (auto _ : state) {
+    void draw()
+    {
         tile([&](int x, int y) {
             pixman_image_composite32(PIXMAN_OP_SRC, sprite.pix, nullptr, s.pix, 0, 0, 0, 0, x, y, Sprite::kSide,
                                      Sprite::kSide);
         });
-        benchmark::ClobberMemory();
     }
-    pixels(state, kWidth * kHeight);
-}
+};
+
+void BM_Blit_Ours(benchmark::State& state) { timed<BlitOurs>(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_Blit_Ours)->DenseRange(0, 7);
+void BM_Blit_Pixman(benchmark::State& state) { timed<BlitPixman>(state, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_Blit_Pixman)->DenseRange(0, 7);
 
-void BM_AlphaBlit_Ours(benchmark::State& state)
-{
+// Transform t's pair, checked pixel for pixel.
+#define VX_BLIT_PAIR(t, title) \
+    { title, "BM_Blit_Ours/" #t, "BM_Blit_Pixman/" #t, 1.0, &same<BlitOurs, BlitPixman, t, 0> }
+const vxbench::Ratio blitRatios[] = {
+    VX_BLIT_PAIR(0, "copy blit vs pixman"),
+    VX_BLIT_PAIR(1, "copy blit, flipped vs pixman"),
+    VX_BLIT_PAIR(2, "copy blit, mirrored vs pixman"),
+    VX_BLIT_PAIR(3, "copy blit, turned 180 vs pixman"),
+    VX_BLIT_PAIR(4, "copy blit, mirrored and turned 270 vs pixman"),
+    VX_BLIT_PAIR(5, "copy blit, turned 90 vs pixman"),
+    VX_BLIT_PAIR(6, "copy blit, turned 270 vs pixman"),
+    VX_BLIT_PAIR(7, "copy blit, mirrored and turned 90 vs pixman"),
+};
+#undef VX_BLIT_PAIR
+
+// The whole sprite on every tile: with its alpha plane, or opaque at a
+// context alpha (0xFF: none).
+template <bool kPlane, uint32_t kAlpha>
+struct ImageBlitOurs {
     Screen s;
-    Sprite sprite(true);
-    for (auto _ : state) {
+    Sprite sprite{kPlane};
+    explicit ImageBlitOurs(int) { HAL_setColor(s.g, static_cast<int32_t>(kAlpha << 24)); }
+    void draw()
+    {
         tile([&](int x, int y) { HAL_drawImage(s.g, sprite.ref, x, y); });
-        benchmark::ClobberMemory();
     }
-    pixels(state, kWidth * kHeight);
-}
-BENCHMARK(BM_AlphaBlit_Ours);
+};
 
-void BM_AlphaBlit_Pixman(benchmark::State& state)
-{
+// pixman's context alpha is a solid mask.
+template <bool kPlane, uint32_t kAlpha>
+struct ImageBlitPixman {
     Screen s;
-    Sprite sprite(true);
-    for (auto _ : state) {
-        tile([&](int x, int y) {
-            pixman_image_composite32(PIXMAN_OP_OVER, sprite.pix, nullptr, s.pix, 0, 0, 0, 0, x, y, Sprite::kSide,
-                                     Sprite::kSide);
-        });
-        benchmark::ClobberMemory();
+    Sprite sprite{kPlane};
+    pixman_image_t* mask = nullptr;
+    explicit ImageBlitPixman(int)
+    {
+        if (kAlpha != 0xFF) {
+            pixman_color_t colour{0, 0, 0, static_cast<uint16_t>(kAlpha * 0x101)};
+            mask = pixman_image_create_solid_fill(&colour);
+        }
     }
-    pixels(state, kWidth * kHeight);
-}
-BENCHMARK(BM_AlphaBlit_Pixman);
-
-// An opaque sprite at a context alpha of one half.
-void BM_FadedBlit_Ours(benchmark::State& state)
-{
-    Screen s;
-    Sprite sprite(false);
-    HAL_setColor(s.g, static_cast<int32_t>(0x80000000u));
-    for (auto _ : state) {
-        tile([&](int x, int y) { HAL_drawImage(s.g, sprite.ref, x, y); });
-        benchmark::ClobberMemory();
+    ~ImageBlitPixman()
+    {
+        if (mask) {
+            pixman_image_unref(mask);
+        }
     }
-    pixels(state, kWidth * kHeight);
-}
-BENCHMARK(BM_FadedBlit_Ours);
-
-void BM_FadedBlit_Pixman(benchmark::State& state)
-{
-    Screen s;
-    Sprite sprite(false);
-    pixman_color_t half{0, 0, 0, 0x8080};
-    pixman_image_t* mask = pixman_image_create_solid_fill(&half);
-    for (auto _ : state) {
+    ImageBlitPixman(const ImageBlitPixman&) = delete;
+    ImageBlitPixman& operator=(const ImageBlitPixman&) = delete;
+    void draw()
+    {
         tile([&](int x, int y) {
             pixman_image_composite32(PIXMAN_OP_OVER, sprite.pix, mask, s.pix, 0, 0, 0, 0, x, y, Sprite::kSide,
                                      Sprite::kSide);
         });
-        benchmark::ClobberMemory();
     }
-    pixman_image_unref(mask);
-    pixels(state, kWidth * kHeight);
-}
+};
+
+void BM_AlphaBlit_Ours(benchmark::State& state) { timed<ImageBlitOurs<true, 0xFF>>(state); }
+BENCHMARK(BM_AlphaBlit_Ours);
+void BM_AlphaBlit_Pixman(benchmark::State& state) { timed<ImageBlitPixman<true, 0xFF>>(state); }
+BENCHMARK(BM_AlphaBlit_Pixman);
+void BM_FadedBlit_Ours(benchmark::State& state) { timed<ImageBlitOurs<false, 0x80>>(state); }
+BENCHMARK(BM_FadedBlit_Ours);
+void BM_FadedBlit_Pixman(benchmark::State& state) { timed<ImageBlitPixman<false, 0x80>>(state); }
 BENCHMARK(BM_FadedBlit_Pixman);
+
+const vxbench::Ratio alphaBlitRatio("alpha-plane blit vs pixman", "BM_AlphaBlit_Ours", "BM_AlphaBlit_Pixman", 1.0,
+                                    &same<ImageBlitOurs<true, 0xFF>, ImageBlitPixman<true, 0xFF>, 0, 3>);
+const vxbench::Ratio fadedBlitRatio("blit at alpha 0x80 vs pixman", "BM_FadedBlit_Ours", "BM_FadedBlit_Pixman", 1.0,
+                                    &same<ImageBlitOurs<false, 0x80>, ImageBlitPixman<false, 0x80>, 0, 1>);
 
 // ---- shapes and text (no pixman counterpart) -----------------------------------
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "hal/HALDibImage.h"
@@ -483,6 +484,22 @@ void HALGraphics::blit(const HALImage* source, int32_t xDest, int32_t yDest, int
 {
     if (!source || w < 1 || h < 1 || xSrc < 0 || ySrc < 0 || static_cast<int64_t>(xSrc) + w > source->width ||
         static_cast<int64_t>(ySrc) + h > source->height) {
+        return;
+    }
+    if (source == target) {
+        // An image drawn into itself goes through a copy of the region, so
+        // that overlapping areas draw whole, the same on every pixel path.
+        std::unique_ptr<HALImage> copy(HALImage::create(w, h, source->format));
+        if (!copy) {
+            return;
+        }
+        for (int32_t r = 0; r < h; ++r) {
+            std::copy_n(source->pixelAt(xSrc, ySrc + r), w, copy->pixelAt(0, r));
+            if (source->format == HALImage::kAlpha) {
+                std::copy_n(source->alphaAt(xSrc, ySrc + r), w, copy->alphaAt(0, r));
+            }
+        }
+        blit(copy.get(), xDest, yDest, w, h, 0, 0, transform);
         return;
     }
     int32_t format = static_cast<int32_t>((transform >> 8) & 0xFF);

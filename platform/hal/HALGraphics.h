@@ -53,7 +53,8 @@ struct HALGraphics {
     void fillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);
     // The source region (w x h at xSrc, ySrc) under the transform word (bits
     // 0-2 the MIDP transform as flags, bits 8-15 a source format to use) at
-    // (xDest, yDest). A region reaching outside the source draws nothing.
+    // (xDest, yDest). A region reaching outside the source draws nothing; an
+    // image drawn into itself is read from a copy of the region.
     void blit(const HALImage* source, int32_t xDest, int32_t yDest, int32_t w, int32_t h, int32_t xSrc,
               int32_t ySrc, uint32_t transform);
     void drawChars(const char16_t* characters, int32_t count, int32_t x, int32_t y);

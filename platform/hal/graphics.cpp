@@ -234,18 +234,8 @@ int32_t HAL_copyArea(HALGraphics* g, int32_t xSrc, int32_t ySrc, int32_t width, 
     if (!g->target) {
         return 1;
     }
-    // Through a copy of the region, so overlapping areas copy whole.
-    HALImage* target = g->target;
-    if (width >= 1 && height >= 1 && xSrc >= 0 && ySrc >= 0 && static_cast<int64_t>(xSrc) + width <= target->width &&
-        static_cast<int64_t>(ySrc) + height <= target->height) {
-        if (HALImage* copy = HALImage::create(width, height, HALImage::kOpaque)) {
-            for (int32_t r = 0; r < height; ++r) {
-                std::copy_n(target->pixelAt(xSrc, ySrc + r), width, copy->pixelAt(0, r));
-            }
-            g->blit(copy, xDest, yDest, width, height, 0, 0, 0);
-            delete copy;
-        }
-    }
+    // Opaque, through the blit's copy of a region of its own target.
+    g->blit(g->target, xDest, yDest, width, height, xSrc, ySrc, static_cast<uint32_t>(HALImage::kOpaque) << 8);
     return 1;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The pixel loops of the software rasteriser: spans and image rows into
 // RGB565. Each loop has a plain reference path and fast paths for the common
-// cases (unit source step, whole rows); a switch forces the reference path
+// cases (whole rows; blits reading the source forward, backward or across
+// its rows, as the eight transforms do); a switch forces the reference path
 // so the fast paths can be tested against it.
 
 #include <cstdint>

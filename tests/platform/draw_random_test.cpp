@@ -239,3 +239,80 @@ TEST(FarLines, ClosedFormStepsMatchTheReferenceAndHugeLinesEnd)
 }
 
 }  // namespace
+
+namespace {
+
+// Blits of every source format, and of the target into itself, under every
+// transform and context alpha, over random regions, clips and places: the
+// fast blit paths (forward,
+// backward and across the source, in whole 8 x 8 tiles and the rest) give
+// the reference path's pixels. One seed is one test case.
+class RandomBlits : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(RandomBlits, FastPathsMatchTheReferencePath)
+{
+    // Sources taller than the across path's 64-pixel chunks; targets wider.
+    constexpr int kSourceWidth = 75, kSourceHeight = 90, kTargetSide = 100;
+    std::mt19937 random(GetParam());
+    auto any = [&](int from, int to) { return from + static_cast<int>(random() % static_cast<uint32_t>(to - from + 1)); };
+    HALImageRef* sources[3] = {};
+    for (int kind = 0; kind < 3; ++kind) {  // opaque, colour key, alpha plane
+        std::vector<int32_t> argb(kSourceWidth * kSourceHeight);
+        for (int32_t& p : argb) {
+            uint32_t alpha = kind == 0 ? 0xFF : kind == 1 ? ((random() & 3) ? 0xFF : 0) : random() & 0xFF;
+            p = static_cast<int32_t>((alpha << 24) | (random() & 0xFFFFFF));
+        }
+        ASSERT_EQ(HAL_createImageWithRGB(&sources[kind], argb.data(), static_cast<int32_t>(argb.size()),
+                                         kSourceWidth, kSourceHeight, kind != 0),
+                  0);
+    }
+    HALImageRef* fast = nullptr;
+    HALImageRef* reference = nullptr;
+    HALGraphics* fastGraphics = nullptr;
+    HALGraphics* referenceGraphics = nullptr;
+    HAL_createMutableImage(&fast, kTargetSide, kTargetSide);
+    HAL_createMutableImage(&reference, kTargetSide, kTargetSide);
+    HAL_createGraphicsWithImage(&fastGraphics, fast);
+    HAL_createGraphicsWithImage(&referenceGraphics, reference);
+    for (int i = 0; i < kTargetSide * kTargetSide; ++i) {
+        fast->image->pixels[i] = reference->image->pixels[i] = static_cast<uint16_t>(random());
+    }
+    const uint32_t alphas[] = {255, 250, 248, 247, 128, 8, 5};
+    for (int blit = 0; blit < 200; ++blit) {
+        int kind = any(0, 3);  // 3: the target drawn into itself
+        uint32_t alpha = alphas[any(0, 6)];
+        int sourceWidth = kind == 3 ? kTargetSide : kSourceWidth;
+        int sourceHeight = kind == 3 ? kTargetSide : kSourceHeight;
+        int sx = any(0, sourceWidth - 1), sy = any(0, sourceHeight - 1);
+        int w = any(1, sourceWidth - sx), h = any(1, sourceHeight - sy);
+        int transform = any(0, 7) | (any(0, 3) << 8);  // with the transparency class bits
+        int dx = any(-40, kTargetSide), dy = any(-40, kTargetSide);
+        int cx = any(-10, kTargetSide), cy = any(-10, kTargetSide), cw = any(0, kTargetSide), ch = any(0, kTargetSide);
+        for (HALGraphics* g : {fastGraphics, referenceGraphics}) {
+            bool was = HAL_setReferencePixelPaths(g == referenceGraphics);
+            HAL_setColor(g, static_cast<int32_t>(alpha << 24));
+            HAL_setClip(g, cx, cy, cw, ch);
+            HALImageRef* source = kind < 3 ? sources[kind] : g == fastGraphics ? fast : reference;
+            HAL_drawImmutableRegion(g, source, sx, sy, w, h, transform, dx, dy);
+            HAL_setReferencePixelPaths(was);
+        }
+        for (int i = 0; i < kTargetSide * kTargetSide; ++i) {
+            ASSERT_EQ(fast->image->pixels[i], reference->image->pixels[i])
+                << "seed " << GetParam() << " blit " << blit << ": source " << kind << " region " << sx << "," << sy
+                << " " << w << "x" << h << " transform 0x" << std::hex << transform << std::dec << " alpha " << alpha
+                << " at " << dx << "," << dy << " clip " << cx << "," << cy << " " << cw << "x" << ch
+                << ", pixel " << i % kTargetSide << "," << i / kTargetSide;
+        }
+    }
+    HAL_deleteGraphics(fastGraphics);
+    HAL_deleteGraphics(referenceGraphics);
+    HAL_deleteImage(fast);
+    HAL_deleteImage(reference);
+    for (HALImageRef* source : sources) {
+        HAL_deleteImage(source);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBlits, ::testing::Range(0u, 16u));
+
+}  // namespace
