@@ -4,10 +4,13 @@
 #include <string>
 
 #include "java/lang/Exception.h"
+#include "java/lang/Throwable.h"
 #include "javax/microedition/rms/InvalidRecordIDException.h"
 #include "javax/microedition/rms/RecordStore.h"
 #include "javax/microedition/rms/RecordStoreNotFoundException.h"
 #include "tq/TqCanvas.h"
+#include "vm/VMCString.h"
+#include "vm/VMUtf8.h"
 
 namespace main {
 
@@ -79,44 +82,97 @@ bool hasSaveRecord(const VMPtr<RecordStore>& store)
 bool damagedStore[2] = {false, false};
 
 // Copies the records of store id that read back into a new store
-// "<id>-kept-<n>"; false when that store could not be written.
-bool keepAside(int32_t id, const VMPtr<RecordStore>& store)
+// "<id>-kept-<n>"; throws when that store cannot be written.
+void keepAside(int32_t id, const VMPtr<RecordStore>& store)
 {
     OpenedStore kept;
     std::string name;
+    for (int32_t n = 1; kept.store == nullptr; n++) {
+        name = std::to_string(id) + "-kept-" + std::to_string(n);
+        VMPtr<String> keptName = String::newFromCString(name.c_str());
+        try {
+            RecordStore::openRecordStore(keptName, false)->closeRecordStore();
+        } catch (javax::microedition::rms::RecordStoreNotFoundException* free) {
+            VMPtr<javax::microedition::rms::RecordStoreNotFoundException> keep(free);
+            kept.store = RecordStore::openRecordStore(keptName, true);
+        }
+    }
+    int32_t copied = 0;
+    for (int32_t record = 1; record < store->getNextRecordID(); record++) {
+        VMPtr<Game::ByteArray> bytes;
+        try {
+            bytes = store->getRecord(record);
+        } catch (java::lang::Exception* unreadable) {
+            VMPtr<java::lang::Exception> keep(unreadable);
+            continue;
+        }
+        int32_t length = bytes == nullptr ? 0 : bytes->length;
+        kept.store->addRecord(bytes, 0, length);
+        copied++;
+    }
+    std::fprintf(stderr, "Save store %d: %d readable records kept in store %s\n", id, copied,
+                 name.c_str());
+}
+
+// "<step>: <the exception as text>".
+std::string failure(const char* step, java::lang::Throwable* thrown)
+{
+    VMPtr<java::lang::Throwable> held(thrown);
+    VMCString text;
+    _VM_stringToCString(held->toString(), &text);
+    return std::string(step) + ": " + (text.text() ? text.text() : "");
+}
+
+// Makes data record 1 of store id (see Game::writeStore); what failed, or
+// empty when the store holds data.
+std::string replaceSave(int32_t id, const VMPtr<Game::ByteArray>& data)
+{
+    VMPtr<String> name = String::valueOf(id);
+    OpenedStore opened;
+    const char* step = "opening it";
     try {
-        for (int32_t n = 1; kept.store == nullptr; n++) {
-            name = std::to_string(id) + "-kept-" + std::to_string(n);
-            VMPtr<String> keptName = String::newFromCString(name.c_str());
-            try {
-                RecordStore::openRecordStore(keptName, false)->closeRecordStore();
-            } catch (javax::microedition::rms::RecordStoreNotFoundException* free) {
-                VMPtr<javax::microedition::rms::RecordStoreNotFoundException> keep(free);
-                kept.store = RecordStore::openRecordStore(keptName, true);
-            }
+        opened.store = RecordStore::openRecordStore(name, true);
+        bool kept = damagedStore[id];
+        if (kept) {
+            step = "keeping what it held aside";
+            keepAside(id, opened.store);
+            damagedStore[id] = false;
         }
-        int32_t copied = 0;
-        for (int32_t record = 1; record < store->getNextRecordID(); record++) {
-            VMPtr<Game::ByteArray> bytes;
-            try {
-                bytes = store->getRecord(record);
-            } catch (java::lang::Exception* unreadable) {
-                VMPtr<java::lang::Exception> keep(unreadable);
-                continue;
-            }
-            int32_t length = bytes == nullptr ? 0 : bytes->length;
-            kept.store->addRecord(bytes, 0, length);
-            copied++;
+        bool present = false;
+        try {
+            present = hasSaveRecord(opened.store);
+        } catch (java::lang::Exception* unreadable) {
+            // Kept aside above when the load met it; it cannot be written over.
+            VMPtr<java::lang::Exception> keep(unreadable);
         }
-        std::fprintf(stderr, "Save store %d: %d readable records kept in store %s\n", id, copied,
-                     name.c_str());
-        return true;
+        step = "writing its record";
+        if (present) {
+            opened.store->setRecord(kSaveRecord, data, 0, data->length);
+            return {};
+        }
+        if (opened.store->getNextRecordID() != kSaveRecord) {
+            // Record 1 cannot be made in this store: it starts again with
+            // data alone, once what it holds is kept aside.
+            if (!kept && opened.store->getNumRecords() > 0) {
+                step = "keeping what it held aside";
+                keepAside(id, opened.store);
+            }
+            step = "making it anew";
+            opened.close();
+            RecordStore::deleteRecordStore(name);
+            opened.store = RecordStore::openRecordStore(name, true);
+        }
+        int32_t record = opened.store->addRecord(data, 0, data->length);
+        if (record != kSaveRecord)
+            return "its save went into record " + std::to_string(record);
+        return {};
     } catch (java::lang::Exception* refused) {
-        VMPtr<java::lang::Exception> keep(refused);
-        std::fprintf(stderr, "Save store %d: its records could not be kept aside\n", id);
-        return false;
+        return failure(step, refused);
     }
 }
+
+// Per store: its last save failed and that was said.
+bool failureSaid[2] = {false, false};
 
 int32_t clamp(int32_t value, int32_t low, int32_t high)
 {
@@ -134,6 +190,8 @@ void clampAll(const VMPtr<Game::IntArray>& values, int32_t low, int32_t high)
 VMPtr<Game> Game::init()
 {
     Object::init();
+    failureSaid[PROGRESS_STORE] = false;
+    failureSaid[SETTINGS_STORE] = false;
     loadProgress();
     loadSettings();
     return VMPtr<Game>(this);
@@ -267,41 +325,19 @@ void Game::reportShort(int32_t id, int32_t length, int32_t needed)
 
 bool Game::writeStore(int32_t id, VMPtr<ByteArray> data)
 {
-    VMPtr<String> name = String::valueOf(id);
-    OpenedStore opened;
-    try {
-        opened.store = RecordStore::openRecordStore(name, true);
-        bool kept = damagedStore[id];
-        if (kept) {
-            if (!keepAside(id, opened.store))
-                return false;
-            damagedStore[id] = false;
-        }
-        bool present = false;
-        try {
-            present = hasSaveRecord(opened.store);
-        } catch (java::lang::Exception* unreadable) {
-            // Kept aside above when the load met it; it cannot be written over.
-            VMPtr<java::lang::Exception> keep(unreadable);
-        }
-        if (present) {
-            opened.store->setRecord(kSaveRecord, data, 0, data->length);
-            return true;
-        }
-        if (opened.store->getNextRecordID() == kSaveRecord)
-            return opened.store->addRecord(data, 0, data->length) == kSaveRecord;
-        // Record 1 cannot be made in this store: it starts again with data
-        // alone, once what it holds is kept aside.
-        if (!kept && opened.store->getNumRecords() > 0 && !keepAside(id, opened.store))
-            return false;
-        opened.close();
-        RecordStore::deleteRecordStore(name);
-        opened.store = RecordStore::openRecordStore(name, true);
-        return opened.store->addRecord(data, 0, data->length) == kSaveRecord;
-    } catch (java::lang::Exception* refused) {
-        VMPtr<java::lang::Exception> keep(refused);
-        return false;
+    std::string failed = replaceSave(id, data);
+    if (failed.empty()) {
+        failureSaid[id] = false;
+        return true;
     }
+    if (!failureSaid[id]) {
+        failureSaid[id] = true;
+        std::fprintf(stderr,
+                     "Save store %d cannot be written (%s); play goes on unsaved, and the next "
+                     "save tries again\n",
+                     id, failed.c_str());
+    }
+    return false;
 }
 
 } // namespace main

@@ -39,7 +39,8 @@ class Game : public virtual java::lang::Object {
     // The most money the game holds: an int's largest value.
     static constexpr int32_t MAX_MONEY = INT32_MAX;
 
-    // Loads the progress, then the settings.
+    // Loads the progress, then the settings, as a start does: no refused
+    // save has been said yet.
     VMPtr<Game> init();
 
     // Each save answers whether the store now holds the new bytes.
@@ -60,7 +61,9 @@ class Game : public virtual java::lang::Object {
     // store that has record 1, else a fresh store with data as its only
     // record. A store the last load found damaged is first copied into a
     // store "<id>-kept-<n>", and so is one whose records would be lost.
-    // False when the platform refused; nothing is deleted then.
+    // False when the platform refused; nothing is deleted then. A refusal
+    // is said on stderr, once until a save of the store succeeds again; the
+    // game goes on either way.
     static bool writeStore(int32_t id, VMPtr<ByteArray> data);
     // Says on stderr that the save of store id is too short, and has the
     // store kept aside before it is written.

@@ -2,9 +2,18 @@
 // short or damaged, values out of range, and saves cut short at every step
 // of the disk.
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <linux/capability.h>
+
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -133,6 +142,74 @@ void writeStore(const char* name, const std::vector<Bytes>& contents)
         store->addRecord(vmBytes(record), 0, int32_t(record.size()));
     store->closeRecordStore();
 }
+
+
+// Everything under a folder of the host, or the file there: relative path to
+// its bytes, "/" for a folder.
+std::map<std::string, std::string> snapshot(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> found;
+    auto take = [&](const fs::path& entry) {
+        std::string name = fs::relative(entry, path).string();
+        if (fs::is_directory(entry)) {
+            found[name] = "/";
+        } else {
+            std::ifstream in(entry, std::ios::binary);
+            found[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    };
+    if (!fs::exists(path))
+        return found;
+    take(path);
+    if (fs::is_directory(path)) {
+        for (const auto& entry : fs::recursive_directory_iterator(path))
+            take(entry.path());
+    }
+    return found;
+}
+
+// Every folder and file under path read-only, or writable again.
+void setWritable(const std::string& path, bool writable)
+{
+    namespace fs = std::filesystem;
+    auto set = [&](const fs::path& entry) {
+        fs::permissions(entry, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        writable ? fs::perm_options::add : fs::perm_options::remove);
+    };
+    set(path);
+    for (const auto& entry : fs::recursive_directory_iterator(path))
+        set(entry.path());
+}
+
+// While it lives, this thread is refused writes that the files' modes refuse
+// even when it runs as root: it holds no CAP_DAC_OVERRIDE.
+class HonourFileModes {
+public:
+    HonourFileModes()
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (syscall(SYS_capget, &header, caps_) != 0)
+            return;
+        held_ = (caps_[0].effective & (1u << CAP_DAC_OVERRIDE)) != 0;
+        __user_cap_data_struct fewer[2] = {caps_[0], caps_[1]};
+        fewer[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        if (held_)
+            syscall(SYS_capset, &header, fewer);
+    }
+    ~HonourFileModes()
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (held_)
+            syscall(SYS_capset, &header, caps_);
+    }
+    HonourFileModes(const HonourFileModes&) = delete;
+    HonourFileModes& operator=(const HonourFileModes&) = delete;
+
+private:
+    __user_cap_data_struct caps_[2]{};
+    bool held_ = false;
+};
 
 class GameTest : public VMFixture {
 protected:
@@ -434,10 +511,12 @@ TEST_F(GameTest, AFirstStartStoppedAtAnyStepStartsWithDefaultsNextTime)
                 VMPtr<java::lang::Throwable> keep(absent);
             }
         }
+        testing::internal::CaptureStderr();
         wince::setDiskFault(wince::DiskFault::Halt, step);
         restart();
         reachedEnd = wince::diskSteps() <= step;
         wince::setDiskFault(wince::DiskFault::None);
+        testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(loaded(), kDefaults);
         EXPECT_FALSE(Game::settingsFlag);
@@ -455,6 +534,97 @@ TEST_F(GameTest, ASaveOnAFullDiskFailsAndKeepsThePreviousSave)
     EXPECT_FALSE(Game::newInstance()->saveProgress());
     wince::setDiskFault(wince::DiskFault::None);
     EXPECT_EQ(loaded(), kPlayed);
+}
+
+
+// ---- Saves that cannot be written ---------------------------------------------------------
+
+// Each case: a cause that keeps the stores from being written, made after a
+// save, and its mend. A refused save is said once, names its store and the
+// step that failed, changes nothing on the disk and leaves play as it was;
+// the next save tries again, and a refusal after a success is said again.
+TEST_F(GameTest, ASaveThatCannotBeWrittenIsSaidOnceAndTheNextSaveTriesAgain)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(vxtest::AppFolder&)> cause;
+        std::function<void(vxtest::AppFolder&)> mend;
+        std::vector<int32_t> refusedAtStart;  // stores the start fails to write
+        const char* step;                     // where a progress save fails
+    } cases[] = {
+        {"store folder a plain file",
+         [](auto& app) {
+             fs::remove_all(app.path() + "/database/store-0");
+             app.write("database/store-0", "not a store");
+         },
+         [](auto& app) { fs::remove(app.path() + "/database/store-0"); }, {0}, "opening it"},
+        {"database folder a plain file",
+         [](auto& app) {
+             fs::remove_all(app.path() + "/database");
+             app.write("database", "not a folder");
+         },
+         [](auto& app) { fs::remove(app.path() + "/database"); }, {0, 1}, "opening it"},
+        {"database folder read-only",
+         [](auto& app) { setWritable(app.path() + "/database", false); },
+         [](auto& app) { setWritable(app.path() + "/database", true); }, {},
+         "writing its record"},
+        {"disk full", [](auto&) { wince::setDiskFault(wince::DiskFault::Full); },
+         [](auto&) { wince::setDiskFault(wince::DiskFault::None); }, {}, "writing its record"},
+    };
+    // The lines said for these stores, the progress store's failing at step.
+    auto saidFor = [](const std::vector<int32_t>& stores, const char* step) {
+        std::vector<std::string> lines;
+        for (int32_t store : stores) {
+            lines.push_back("Save store " + std::to_string(store) + " cannot be written (" +
+                            (store == 0 ? step : "opening it") +
+                            ": javax.microedition.rms.RecordStoreException); play goes on "
+                            "unsaved, and the next save tries again");
+        }
+        return lines;
+    };
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> found;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            found.push_back(line);
+        return found;
+    };
+    // Run as root, the read-only folder refuses only a thread without the
+    // override.
+    HonourFileModes asOwner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(app.path() + "/database");
+        ASSERT_NO_FATAL_FAILURE(savePlayed());
+        c.cause(app);
+        auto before = snapshot(app.path() + "/database");
+
+        testing::internal::CaptureStderr();
+        restart();
+        for (const Progress& p : {kLater, kPlayed, kLater}) {
+            set(p);
+            EXPECT_FALSE(Game::newInstance()->saveProgress());
+        }
+        std::vector<int32_t> refused = c.refusedAtStart;
+        if (refused.empty() || refused[0] != 0)
+            refused.insert(refused.begin(), 0);
+        EXPECT_EQ(lines(testing::internal::GetCapturedStderr()), saidFor(refused, c.step));
+        EXPECT_EQ(current(), kLater);
+        EXPECT_EQ(snapshot(app.path() + "/database"), before);
+
+        // Mended, the next save writes the whole progress.
+        c.mend(app);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Game::newInstance()->saveProgress());
+        EXPECT_EQ(records("0"), (std::vector<std::pair<int32_t, Bytes>>{{1, encode(kLater)}}));
+        // The cause again: said again, once.
+        c.cause(app);
+        EXPECT_FALSE(Game::newInstance()->saveProgress());
+        EXPECT_FALSE(Game::newInstance()->saveProgress());
+        EXPECT_EQ(lines(testing::internal::GetCapturedStderr()), saidFor({0}, c.step));
+        c.mend(app);
+    }
 }
 
 } // namespace
