@@ -158,7 +158,10 @@ Records recordsOf(const VMPtr<RecordStore>& store)
             VMPtr<InvalidRecordIDException> keep(deleted);
             continue;
         }
-        records.emplace_back(static_cast<const char*>(bytes->data), size_t(bytes->length));
+        if (bytes->length > 0)
+            records.emplace_back(static_cast<const char*>(bytes->data), size_t(bytes->length));
+        else
+            records.emplace_back();
     }
     return records;
 }
@@ -195,7 +198,8 @@ void makeStore(const std::string& name, const Records& records)
     for (const std::string& record : records) {
         int32_t length = int32_t(record.size());
         VMPtr<Game::ByteArray> bytes = Game::ByteArray::newArray(length);
-        std::memcpy(bytes->data, record.data(), record.size());
+        if (length > 0)
+            std::memcpy(bytes->data, record.data(), record.size());
         made.store->addRecord(bytes, 0, length);
     }
 }

@@ -63,8 +63,8 @@ class Game : public virtual java::lang::Object {
     // store that has record 1, else a fresh store with data as its only
     // record. A store the last load found damaged is first copied into a
     // store "<id>-kept-<n>", once per damage, and so is one whose records
-    // would be lost; a store is deleted only after what it held was kept
-    // aside, and one with a record that cannot be read is not written.
+    // would be lost; a store is deleted or written over only after what it
+    // held was kept aside, which fails while a record of it cannot be read.
     // False when the platform refused. A refusal is said on stderr, once
     // until a save of the store succeeds again; the game goes on either way.
     static bool writeStore(int32_t id, VMPtr<ByteArray> data);
