@@ -8,8 +8,10 @@
 //
 // Each store keeps its bytes in record 1, replaced by one record write, so a
 // save cut short leaves the previous save or the new one. A store that is
-// missing, shorter than its layout or unreadable loads as defaults, which are
-// written back at once; values that index tables are clamped to their ranges.
+// missing, shorter than its layout or unreadable loads as defaults, written
+// back at once after what a damaged store held is kept aside (not while a
+// record of it cannot be read); values that index tables are clamped to
+// their ranges.
 
 #include <cstdint>
 
@@ -39,7 +41,8 @@ class Game : public virtual java::lang::Object {
     // The most money the game holds: an int's largest value.
     static constexpr int32_t MAX_MONEY = INT32_MAX;
 
-    // Loads the progress, then the settings.
+    // Loads the progress, then the settings, as a start does: no refused
+    // save has been said yet.
     VMPtr<Game> init();
 
     // Each save answers whether the store now holds the new bytes.
@@ -59,8 +62,11 @@ class Game : public virtual java::lang::Object {
     // Makes data record 1 of store id: one record write into a readable
     // store that has record 1, else a fresh store with data as its only
     // record. A store the last load found damaged is first copied into a
-    // store "<id>-kept-<n>", and so is one whose records would be lost.
-    // False when the platform refused; nothing is deleted then.
+    // store "<id>-kept-<n>", once per damage, and so is one whose records
+    // would be lost; a store is deleted or written over only after what it
+    // held was kept aside, which fails while a record of it cannot be read.
+    // False when the platform refused. A refusal is said on stderr, once
+    // until a save of the store succeeds again; the game goes on either way.
     static bool writeStore(int32_t id, VMPtr<ByteArray> data);
     // Says on stderr that the save of store id is too short, and has the
     // store kept aside before it is written.

@@ -33,6 +33,7 @@ VMPtr<Main> Main::init(VMPtr<tq::TqCanvas> gameCanvas)
     paused = false;
     layoutPending = true;
     loadingPicturePending = true;
+    loadingPictureUnreadable = false;
     soundEnabled = false;
     stopOthersPending = false;
     selectFont(0);
@@ -186,7 +187,9 @@ void Main::paint(VMPtr<Graphics> g)
         g->setClip(0, 0, w, h);
         g->fillRect(0, 0, w, h);
         if (loadingPicturePending) {
-            // Tried once a pass: a missing picture is said once, not thrown each frame.
+            // Tried once a pass, never thrown; every scene entry tries it
+            // again, but one that cannot be read is said once, until it is
+            // read again.
             loadingPicturePending = false;
             VMPtr<tq::Gob::GobArray> picture;
             try {
@@ -197,7 +200,9 @@ void Main::paint(VMPtr<Graphics> g)
             if (picture && picture->length > 0 && picture->get(0)) {
                 picture->get(0)->paint(g, w / 2, h / 2, 0);
                 picture->set(0, nullptr);
-            } else {
+                loadingPictureUnreadable = false;
+            } else if (!loadingPictureUnreadable) {
+                loadingPictureUnreadable = true;
                 std::fprintf(stderr, "The loading picture cannot be read\n");
             }
         }

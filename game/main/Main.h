@@ -122,6 +122,8 @@ class Main : public virtual java::lang::Object {
     static inline bool stopOthersPending = false;
     static inline bool layoutPending = true;
     static inline bool loadingPicturePending = true;
+    // The last try found the loading picture unreadable, and said so.
+    static inline bool loadingPictureUnreadable = false;
     // The picture's top-left corner inside the canvas's drawing area.
     static inline int32_t offsetX = 0;
     static inline int32_t offsetY = 0;

@@ -164,12 +164,7 @@ protected:
     // Every file under the application folder with its bytes.
     std::map<std::string, std::string> everything() const
     {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(app.path())) {
-            std::string relative = fs::relative(entry.path(), app.path()).string();
-            files[relative] = entry.is_directory() ? "<folder>" : readHostFile(entry.path());
-        }
-        return files;
+        return vxtest::filesUnder(app.path());
     }
 
     AppFolder app;

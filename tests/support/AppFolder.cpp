@@ -51,4 +51,23 @@ void AppFolder::copyPack(const char* builtFolder,
     }
 }
 
+std::map<std::string, std::string> filesUnder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    if (!fs::is_directory(folder))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string relative = fs::relative(entry.path(), folder).string();
+        if (entry.is_directory()) {
+            files[relative] = "<folder>";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[relative] =
+                in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<unreadable>";
+        }
+    }
+    return files;
+}
+
 }  // namespace vxtest

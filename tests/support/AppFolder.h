@@ -5,6 +5,7 @@
 // application folder again.
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace vxtest {
@@ -31,5 +32,10 @@ public:
 private:
     std::string path_;
 };
+
+// Everything under a host folder: each path relative to it mapped to the
+// file's bytes, or to "<folder>" for a folder ("<unreadable>" for a file
+// that cannot be read); empty when it does not exist.
+std::map<std::string, std::string> filesUnder(const std::string& folder);
 
 }  // namespace vxtest

@@ -286,6 +286,7 @@ void MainGame::load2()
 void MainGame::initTexts()
 {
     VMPtr<IntArray> rect = hud->getMoneyRect();
+    shownMoney = money;
     moneyLabel->addLabel(moneyText(), (*rect)[0], (*rect)[1]);
     moneyLabel->setLabelFont(0, 1);
 
@@ -322,7 +323,10 @@ void MainGame::update()
     handlePauseInput();
     if (paused)
         return;
-    moneyLabel->setLabelText(0, moneyText());
+    if (money != shownMoney) {
+        shownMoney = money;
+        moneyLabel->setLabelText(0, moneyText());
+    }
 
     if (!bannerShown) {
         int32_t s = player->getState();

@@ -153,6 +153,9 @@ class MainGame : public ui::Scene {
     VMField<ClsUiIngame> hud;
     VMField<ui::Addon> pauseLabels;
     VMField<ui::Addon> moneyLabel;
+    // The money moneyLabel's text shows; the text is made anew only when
+    // the money differs.
+    int32_t shownMoney = 0;
     int32_t pointerX = 0;
     bool bannerShown = false;
     int32_t pointerY = 0;

@@ -1,10 +1,20 @@
 // Save data: first start, a save and a restart, stores that are missing,
-// short or damaged, values out of range, and saves cut short at every step
-// of the disk.
+// short or damaged, values out of range, saves and keep-asides cut short at
+// every step of the disk, and saves that cannot be written.
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <linux/capability.h>
 
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -133,6 +143,105 @@ void writeStore(const char* name, const std::vector<Bytes>& contents)
         store->addRecord(vmBytes(record), 0, int32_t(record.size()));
     store->closeRecordStore();
 }
+
+
+// Stores by name, each with its records.
+using Stores = std::map<std::string, std::vector<std::pair<int32_t, Bytes>>>;
+
+// The stores there are whose names begin with prefix.
+Stores storesNamed(const std::string& prefix)
+{
+    Stores found;
+    VMPtr<RecordStore::StringArray> names = RecordStore::listRecordStores();
+    for (int32_t i = 0; names != nullptr && i < names->length; i++) {
+        std::string name = vmText((*names)[i]);
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            found[name] = records(name.c_str());
+    }
+    return found;
+}
+
+// Every folder and file under path read-only, or writable again.
+void setWritable(const std::string& path, bool writable)
+{
+    namespace fs = std::filesystem;
+    auto set = [&](const fs::path& entry) {
+        fs::permissions(entry,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        writable ? fs::perm_options::add : fs::perm_options::remove);
+    };
+    set(path);
+    for (const auto& entry : fs::recursive_directory_iterator(path))
+        set(entry.path());
+}
+
+// On leaving its scope, gives the owner back reading and writing of
+// everything under a folder (and the way into its folders), whatever a case
+// took away.
+class OwnerAccessRestored {
+public:
+    explicit OwnerAccessRestored(std::string path) : path_(std::move(path)) {}
+    ~OwnerAccessRestored()
+    {
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        auto give = [&](const fs::path& entry) {
+            fs::perms access = fs::is_directory(entry, ignored) ? fs::perms::owner_all
+                                                                : fs::perms::owner_read |
+                                                                      fs::perms::owner_write;
+            fs::permissions(entry, access, fs::perm_options::add, ignored);
+        };
+        give(path_);
+        for (auto it = fs::recursive_directory_iterator(path_, ignored);
+             it != fs::recursive_directory_iterator(); it.increment(ignored))
+            give(it->path());
+    }
+    OwnerAccessRestored(const OwnerAccessRestored&) = delete;
+    OwnerAccessRestored& operator=(const OwnerAccessRestored&) = delete;
+
+private:
+    std::string path_;
+};
+
+// While it lives, this thread is refused what the files' modes refuse even
+// when it runs as root: it holds neither CAP_DAC_OVERRIDE nor
+// CAP_DAC_READ_SEARCH.
+class HonourFileModes {
+public:
+    HonourFileModes()
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (syscall(SYS_capget, &header, caps_) != 0) {
+            ADD_FAILURE() << "capget: " << std::strerror(errno);
+            return;
+        }
+        held_ = caps_[0].effective & kOverrides;
+        if (held_ == 0)
+            return;
+        __user_cap_data_struct fewer[2] = {caps_[0], caps_[1]};
+        fewer[0].effective &= ~kOverrides;
+        if (syscall(SYS_capset, &header, fewer) != 0) {
+            ADD_FAILURE() << "capset cannot drop the file-mode overrides: "
+                          << std::strerror(errno);
+            held_ = 0;
+        }
+    }
+    ~HonourFileModes()
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (held_ != 0 && syscall(SYS_capset, &header, caps_) != 0)
+            ADD_FAILURE() << "capset cannot give the file-mode overrides back: "
+                          << std::strerror(errno);
+    }
+    HonourFileModes(const HonourFileModes&) = delete;
+    HonourFileModes& operator=(const HonourFileModes&) = delete;
+
+private:
+    static constexpr uint32_t kOverrides =
+        (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    __user_cap_data_struct caps_[2]{};
+    uint32_t held_ = 0;
+};
 
 class GameTest : public VMFixture {
 protected:
@@ -278,13 +387,14 @@ TEST_F(GameTest, AShortOrLostSaveStartsWithDefaultsAndWhatWasThereIsKeptAside)
          "0-kept-1", {{1, encode(kPlayed)}}},
         {"store missing", [](auto&) { RecordStore::deleteRecordStore(vmString("0")); }, nullptr,
          {}},
-        {"unreadable save record",
+        // The platform mends the store; nothing of it is left to keep.
+        {"save record a folder",
          [](auto& app) {
              std::string record = app.path() + "/database/store-0/record-1.bin";
              std::filesystem::remove(record);
              std::filesystem::create_directory(record);
          },
-         "0-kept-1", {}},
+         nullptr, {}},
         {"settings cut short", [](auto&) { writeStore("1", {Bytes{1, 0, 0, 0}}); }, "1-kept-1",
          {{1, Bytes{1, 0, 0, 0}}}},
     };
@@ -298,7 +408,8 @@ TEST_F(GameTest, AShortOrLostSaveStartsWithDefaultsAndWhatWasThereIsKeptAside)
         EXPECT_EQ(loaded(), progressSpoiled ? kDefaults : kPlayed);
         std::string said = testing::internal::GetCapturedStderr();
         if (c.kept) {
-            EXPECT_NE(said.find(std::string("kept in store ") + c.kept), std::string::npos)
+            EXPECT_NE(said.find(std::string("kept in database/store-") + c.kept),
+                      std::string::npos)
                 << said;
         }
         EXPECT_EQ(Game::settingsFlag, progressSpoiled);
@@ -434,15 +545,85 @@ TEST_F(GameTest, AFirstStartStoppedAtAnyStepStartsWithDefaultsNextTime)
                 VMPtr<java::lang::Throwable> keep(absent);
             }
         }
+        testing::internal::CaptureStderr();
         wince::setDiskFault(wince::DiskFault::Halt, step);
         restart();
         reachedEnd = wince::diskSteps() <= step;
         wince::setDiskFault(wince::DiskFault::None);
+        testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(loaded(), kDefaults);
         EXPECT_FALSE(Game::settingsFlag);
         EXPECT_EQ(records("0"), (std::vector<std::pair<int32_t, Bytes>>{{1, encode(kDefaults)}}));
         EXPECT_EQ(records("1"), (std::vector<std::pair<int32_t, Bytes>>{{1, Bytes(6, 0)}}));
+    }
+}
+
+// Each case: a damage of store 0 whose records a start keeps aside. A start
+// stopped at any step of the keep-aside leaves, from the next start on,
+// exactly one whole copy of them beside the copies made before, and the
+// same damage met again is not kept again.
+TEST_F(GameTest, AKeepAsideStoppedAtAnyStepLeavesOneWholeCopyAtTheNextStart)
+{
+    const std::vector<std::pair<int32_t, Bytes>> older{{1, Bytes{9}}};
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        Stores keptBefore;  // copies of earlier damages
+        Stores keptAfter;
+    } cases[] = {
+        {"short save beside another record, an earlier damage kept",
+         [] { writeStore("0", {Bytes(95, 1), Bytes{7, 7, 7}}); }, {{"0-kept-1", older}},
+         {{"0-kept-1", older}, {"0-kept-2", {{1, Bytes(95, 1)}, {2, Bytes{7, 7, 7}}}}}},
+        {"save record deleted",
+         [] {
+             writeStore("0", {Bytes(96, 0), encode(kPlayed)});
+             VMPtr<RecordStore> store = RecordStore::openRecordStore(vmString("0"), false);
+             store->deleteRecord(1);
+             store->closeRecordStore();
+         },
+         {}, {{"0-kept-1", {{1, encode(kPlayed)}}}}},
+    };
+    namespace fs = std::filesystem;
+    const std::string database = app.path() + "/database";
+    const std::string damaged = app.path() + "/damaged";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(database);
+        ASSERT_NO_FATAL_FAILURE(savePlayed());
+        for (const auto& [name, kept] : c.keptBefore) {
+            std::vector<Bytes> contents;
+            for (const auto& record : kept)
+                contents.push_back(record.second);
+            writeStore(name.c_str(), contents);
+        }
+        c.spoil();
+        fs::remove_all(damaged);
+        fs::copy(database, damaged, fs::copy_options::recursive);
+        bool reachedEnd = false;
+        for (uint32_t step = 0; !reachedEnd; ++step) {
+            SCOPED_TRACE("stopped at step " + std::to_string(step));
+            fs::remove_all(database);
+            fs::copy(damaged, database, fs::copy_options::recursive);
+            testing::internal::CaptureStderr();
+            wince::setDiskFault(wince::DiskFault::Halt, step);
+            restart();
+            reachedEnd = wince::diskSteps() <= step;
+            wince::setDiskFault(wince::DiskFault::None);
+            EXPECT_EQ(loaded(), kDefaults);
+            testing::internal::GetCapturedStderr();
+            // The lasting copies and any copy still being made.
+            EXPECT_EQ(storesNamed("0-kep"), c.keptAfter);
+        }
+        SCOPED_TRACE("met again");
+        c.spoil();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(loaded(), kDefaults);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("was kept before in database/store-" + c.keptAfter.rbegin()->first),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(storesNamed("0-kep"), c.keptAfter);
     }
 }
 
@@ -455,6 +636,123 @@ TEST_F(GameTest, ASaveOnAFullDiskFailsAndKeepsThePreviousSave)
     EXPECT_FALSE(Game::newInstance()->saveProgress());
     wince::setDiskFault(wince::DiskFault::None);
     EXPECT_EQ(loaded(), kPlayed);
+}
+
+
+// ---- Saves that cannot be written ---------------------------------------------------------
+
+// The lines of a text.
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        found.push_back(line);
+    return found;
+}
+
+// What is said when a save of store 0 or 1 fails at step.
+std::string refusal(int32_t store, const std::string& step)
+{
+    return std::string(store == 0 ? "Progress" : "Settings") +
+           " cannot be saved to database/store-" + std::to_string(store) + " (" + step +
+           "); play goes on unsaved, and the next save tries again";
+}
+
+// Each case: a cause that keeps store 0 (and maybe 1) from being written,
+// made after a save, and its mend. A refused save is said once, names what
+// the store holds, where it lives and the step that failed, changes nothing
+// on the disk and leaves play as it was; the next save tries again, and a
+// refusal after a success is said again. A save record that cannot be read
+// is never written over.
+TEST_F(GameTest, ASaveThatCannotBeWrittenIsSaidOnceAndTheNextSaveTriesAgain)
+{
+    namespace fs = std::filesystem;
+    const std::string unreadable = "Progress: the save in database/store-0 cannot be read; "
+                                   "starting from defaults";
+    const std::string keeping = "keeping what it held aside";
+    struct Case {
+        const char* what;
+        std::function<void(vxtest::AppFolder&)> cause;
+        std::function<void(vxtest::AppFolder&)> mend;
+        std::vector<std::string> saidAtStart;  // the start's lines, the progress refusal last
+        std::string step;                      // where a progress save fails in play
+        bool keptOnMending;                    // the mended save keeps kPlayed aside first
+    } cases[] = {
+        {"store folder a plain file",
+         [](auto& app) {
+             fs::remove_all(app.path() + "/database/store-0");
+             app.write("database/store-0", "not a store");
+         },
+         [](auto& app) { fs::remove(app.path() + "/database/store-0"); },
+         {refusal(0, "opening it")}, "opening it", false},
+        {"database folder a plain file",
+         [](auto& app) {
+             fs::remove_all(app.path() + "/database");
+             app.write("database", "not a folder");
+         },
+         [](auto& app) { fs::remove(app.path() + "/database"); },
+         {refusal(0, "opening it"), refusal(1, "opening it")}, "opening it", false},
+        {"database folder read-only",
+         [](auto& app) { setWritable(app.path() + "/database", false); },
+         [](auto& app) { setWritable(app.path() + "/database", true); },
+         {refusal(0, "writing its record")}, "writing its record", false},
+        {"disk full", [](auto&) { wince::setDiskFault(wince::DiskFault::Full); },
+         [](auto&) { wince::setDiskFault(wince::DiskFault::None); },
+         {refusal(0, "writing its record")}, "writing its record", false},
+        {"save record unreadable",
+         [](auto& app) {
+             fs::permissions(app.path() + "/database/store-0/record-1.bin", fs::perms::none);
+         },
+         [](auto& app) {
+             fs::permissions(app.path() + "/database/store-0/record-1.bin",
+                             fs::perms::owner_read | fs::perms::owner_write);
+         },
+         {unreadable, refusal(0, keeping)}, keeping, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnerAccessRestored restored(app.path());
+        fs::remove_all(app.path() + "/database");
+        ASSERT_NO_FATAL_FAILURE(savePlayed());
+        c.cause(app);
+        auto before = vxtest::filesUnder(app.path());
+
+        testing::internal::CaptureStderr();
+        {
+            // Run as root, modes refuse only a thread without the overrides.
+            HonourFileModes asOwner;
+            restart();
+            for (const Progress& p : {kLater, kPlayed, kLater}) {
+                set(p);
+                EXPECT_FALSE(Game::newInstance()->saveProgress());
+            }
+        }
+        EXPECT_EQ(lines(testing::internal::GetCapturedStderr()), c.saidAtStart);
+        EXPECT_EQ(current(), kLater);
+        EXPECT_EQ(vxtest::filesUnder(app.path()), before);
+
+        // Mended, the next save writes the whole progress, after keeping
+        // aside a save the start could not read.
+        c.mend(app);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Game::newInstance()->saveProgress());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(records("0"), (std::vector<std::pair<int32_t, Bytes>>{{1, encode(kLater)}}));
+        EXPECT_EQ(storesNamed("0-kept"),
+                  (c.keptOnMending ? Stores{{"0-kept-1", {{1, encode(kPlayed)}}}} : Stores{}));
+        // The cause again: said again, once.
+        c.cause(app);
+        testing::internal::CaptureStderr();
+        {
+            HonourFileModes asOwner;
+            EXPECT_FALSE(Game::newInstance()->saveProgress());
+            EXPECT_FALSE(Game::newInstance()->saveProgress());
+        }
+        EXPECT_EQ(lines(testing::internal::GetCapturedStderr()),
+                  std::vector<std::string>{refusal(0, c.step)});
+        c.mend(app);
+    }
 }
 
 } // namespace

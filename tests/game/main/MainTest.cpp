@@ -208,25 +208,35 @@ TEST_F(MainTest, TheLayoutPassClearsTheScreenAndShowsTheLoadingPictureOnce)
     EXPECT_EQ(pixels(second), std::vector<int32_t>(size_t(w * h), 0));
 }
 
-TEST_F(MainTest, AnUnreadableLoadingPictureIsSaidOnceAndTheScreenStillCleared)
+TEST_F(MainTest, AnUnreadableLoadingPictureIsSaidOnceUntilReadAgainAndTheScreenStillCleared)
 {
     const int32_t w = Main::WIDTH, h = Main::HEIGHT;
-    // The loading picture's file, emptied or damaged.
+    VMPtr<Image> image = Image::createImage(w, h, false, 0xFFFFFF);
+    // A scene entry: a layout pass with the picture, then a frame without.
+    auto enterScene = [&] {
+        Main::layoutPending = true;
+        Main::loadingPicturePending = true;
+        Main::instance->paint(image->getGraphics());
+        Main::instance->paint(image->getGraphics());
+    };
+    // The loading picture's file, emptied or damaged; between the cases it
+    // is read again.
     for (const std::string& bytes : {std::string(), std::string(40, '\x7F')}) {
         SCOPED_TRACE(bytes.size());
         app.write("rsc/RP1part2.rp", bytes);
-        Main::layoutPending = true;
-        Main::loadingPicturePending = true;
-        VMPtr<Image> image = Image::createImage(w, h, false, 0xFFFFFF);
         ::testing::internal::CaptureStderr();
-        Main::instance->paint(image->getGraphics());
-        Main::instance->paint(image->getGraphics());
-        Main::layoutPending = true;
-        Main::instance->paint(image->getGraphics());
+        enterScene();
+        enterScene();
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "The loading picture cannot be read\n");
         EXPECT_FALSE(Main::loadingPicturePending);
         EXPECT_FALSE(Main::layoutPending);
         EXPECT_EQ(pixels(image), std::vector<int32_t>(size_t(w * h), 0));
+
+        app.copyPack(VX_HUB_PACK, [](const std::string& name) { return name == "RP1part2.rp"; });
+        ::testing::internal::CaptureStderr();
+        enterScene();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_NE(pixels(image), std::vector<int32_t>(size_t(w * h), 0));
     }
 }
 

@@ -327,14 +327,24 @@ TEST_F(MainGameTest, PlaneAnimatesOneElementEvenWhenStopped)
     EXPECT_EQ((*ship->frame)[0], 1);
 }
 
-TEST_F(MainGameTest, MoneyLabelFollowsTheMoneyWhilePlaying)
+TEST_F(MainGameTest, MoneyLabelFollowsTheMoneyWhilePlayingAndIsMadeOnlyWhenItChanges)
 {
     main::Game::money = 40;
     start();
     EXPECT_EQ(moneyShown(), "$ 40");
-    MainGame::money = 1250;
-    frame(play.get());
-    EXPECT_EQ(moneyShown(), "$ 1250");
+    // Held, so that a text made later cannot take its place in memory.
+    VMPtr<java::lang::String> made = play->moneyLabel->labelTexts->get(0);
+    for (int32_t money : {40, 1250, 1250, 0, 0}) {
+        SCOPED_TRACE(money);
+        bool changed = money != MainGame::money;
+        MainGame::money = money;
+        frame(play.get());
+        frame(play.get());
+        EXPECT_EQ(moneyShown(), "$ " + std::to_string(money));
+        VMPtr<java::lang::String> shown = play->moneyLabel->labelTexts->get(0);
+        EXPECT_EQ(shown.get() != made.get(), changed);
+        made = shown;
+    }
 }
 
 TEST_F(MainGameTest, PauseOnlyWhilePlaying)
