@@ -7,14 +7,16 @@
 #include <zlib.h>
 
 #include <csetjmp>
-#include <cstring>
-#include <mutex>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
 extern "C" {
 #include <jpeglib.h>
+#include <jerror.h>
 }
 
 #include "wince/byteorder.h"
@@ -39,19 +41,37 @@ bool withinLimits(uint32_t width, uint32_t height)
 struct Decoded {
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<uint32_t> argb;  // row after row, 0xAARRGGBB
+    // Row after row, 0xAARRGGBB. Not cleared: its pages are taken up only as
+    // rows are written, so a picture whose data ends early is refused before
+    // most of its declared size is in use.
+    std::unique_ptr<uint32_t[]> argb;
+    bool outOfMemory = false;
+
+    // Sizes the pixels; false (outOfMemory set) when memory runs out.
+    bool allocate(uint32_t w, uint32_t h)
+    {
+        width = w;
+        height = h;
+        argb.reset(new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]);
+        outOfMemory = !argb;
+        return !outOfMemory;
+    }
+    uint32_t* row(uint32_t y) const { return argb.get() + static_cast<size_t>(y) * width; }
 };
 
-// A copy of the PNG with the CRC of each palette chunk made right; empty
-// when no palette CRC needed it.
-std::vector<uint8_t> withPaletteCrcs(const uint8_t* data, size_t size)
+// Walks the PNG's chunks up to IEND. False when one declares more bytes than
+// the file has left, or the file ends before IEND: the whole file is in
+// memory, so such a file is damaged, and libpng would first allocate (and
+// clear) what a text chunk declares, up to 2 GB. Otherwise `fixed` is a copy
+// with the CRC of each palette chunk made right, or empty when no palette
+// CRC needed it.
+bool walkPngChunks(const uint8_t* data, size_t size, std::vector<uint8_t>& fixed)
 {
-    std::vector<uint8_t> fixed;
     size_t at = 8;
     while (at + 12 <= size) {
         uint32_t length = readBE32(data + at);
         if (length > size - at - 12) {
-            break;
+            return false;
         }
         const uint8_t* type = data + at + 4;
         if (std::memcmp(type, "PLTE", 4) == 0) {
@@ -63,9 +83,12 @@ std::vector<uint8_t> withPaletteCrcs(const uint8_t* data, size_t size)
                 writeBE32(fixed.data() + at + 8 + length, crc);
             }
         }
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            return true;
+        }
         at += 12 + static_cast<size_t>(length);
     }
-    return fixed;
+    return false;
 }
 
 struct PngSource {
@@ -128,12 +151,12 @@ bool decodePng(const uint8_t* data, size_t size, Decoded& out, std::vector<png_b
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
         png_error(png, "unexpected layout");
     }
-    out.width = width;
-    out.height = height;
-    out.argb.resize(static_cast<size_t>(width) * height);
+    if (!out.allocate(width, height)) {
+        png_error(png, "out of memory");
+    }
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) {
-        rows[y] = reinterpret_cast<png_bytep>(out.argb.data() + static_cast<size_t>(y) * width);
+        rows[y] = reinterpret_cast<png_bytep>(out.row(y));
     }
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
@@ -151,7 +174,16 @@ void jpegFail(j_common_ptr info)
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-void jpegMessage(j_common_ptr) {}
+// Warnings are quiet, except that a scan whose data ends before its last
+// block fails the decoding: libjpeg would make up the rest, and a few
+// hundred bytes would stand for a picture of 16 M pixels. (A file that
+// lacks only its end marker still decodes.)
+void jpegWarning(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER) {
+        jpegFail(info);
+    }
+}
 
 // Each scan of a progressive file passes over the whole picture: a small
 // file repeating its scans would keep the decoder busy for minutes.
@@ -170,7 +202,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, Decoded& out, std::vector<uint
     JpegError error{};
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jpegFail;
-    error.manager.output_message = jpegMessage;
+    error.manager.emit_message = jpegWarning;
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -194,15 +226,16 @@ bool decodeJpeg(const uint8_t* data, size_t size, Decoded& out, std::vector<uint
         jpeg_destroy_decompress(&info);
         return false;
     }
-    out.width = info.output_width;
-    out.height = info.output_height;
-    out.argb.resize(static_cast<size_t>(out.width) * out.height);
+    if (!out.allocate(info.output_width, info.output_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     line.resize(static_cast<size_t>(out.width) * 3);
     while (info.output_scanline < info.output_height) {
         uint32_t y = info.output_scanline;
         JSAMPROW row = line.data();
         jpeg_read_scanlines(&info, &row, 1);
-        uint32_t* dst = out.argb.data() + static_cast<size_t>(y) * out.width;
+        uint32_t* dst = out.row(y);
         for (uint32_t x = 0; x < out.width; ++x) {
             dst[x] = 0xFF000000u | (uint32_t{line[x * 3]} << 16) | (uint32_t{line[x * 3 + 1]} << 8) | line[x * 3 + 2];
         }
@@ -242,7 +275,7 @@ private:
 
 class DecodedImage final : public Counted<IImage> {
 public:
-    explicit DecodedImage(Decoded&& d) : decoded(std::move(d)) {}
+    explicit DecodedImage(std::shared_ptr<Decoded> d) : decoded(std::move(d)) {}
     HRESULT GetImageInfo(ImageInfo* info) override
     {
         if (!info) {
@@ -250,24 +283,25 @@ public:
         }
         *info = ImageInfo{};
         info->PixelFormat = PixelFormat32bppARGB;
-        info->Width = decoded.width;
-        info->Height = decoded.height;
+        info->Width = decoded->width;
+        info->Height = decoded->height;
         info->Xdpi = info->Ydpi = 96.0;
         return S_OK;
     }
-    Decoded decoded;
+    // Shared with the bitmaps made from it: the pixels are not copied.
+    std::shared_ptr<Decoded> decoded;
 };
 
 class ArgbBitmap final : public Counted<IBitmapImage> {
 public:
-    explicit ArgbBitmap(const Decoded& d) : pixels_(d) {}
+    explicit ArgbBitmap(std::shared_ptr<Decoded> d) : pixels_(std::move(d)) {}
     HRESULT GetSize(UINT* width, UINT* height) override
     {
         if (!width || !height) {
             return E_INVALIDARG;
         }
-        *width = pixels_.width;
-        *height = pixels_.height;
+        *width = pixels_->width;
+        *height = pixels_->height;
         return S_OK;
     }
     HRESULT LockBits(const RECT* rect, UINT flags, PixelFormat format, BitmapData* data) override
@@ -275,7 +309,7 @@ public:
         if (!data || format != PixelFormat32bppARGB || flags != ImageLockModeRead || locked_) {
             return E_INVALIDARG;
         }
-        RECT whole{0, 0, static_cast<LONG>(pixels_.width), static_cast<LONG>(pixels_.height)};
+        RECT whole{0, 0, static_cast<LONG>(pixels_->width), static_cast<LONG>(pixels_->height)};
         const RECT& r = rect ? *rect : whole;
         if (r.left < 0 || r.top < 0 || r.right > whole.right || r.bottom > whole.bottom || r.left >= r.right ||
             r.top >= r.bottom) {
@@ -283,9 +317,9 @@ public:
         }
         data->Width = static_cast<UINT>(r.right - r.left);
         data->Height = static_cast<UINT>(r.bottom - r.top);
-        data->Stride = static_cast<LONG>(pixels_.width * 4);
+        data->Stride = static_cast<LONG>(pixels_->width * 4);
         data->PixelFormat = PixelFormat32bppARGB;
-        data->Scan0 = pixels_.argb.data() + static_cast<size_t>(r.top) * pixels_.width + r.left;
+        data->Scan0 = pixels_->row(static_cast<uint32_t>(r.top)) + r.left;
         data->Reserved = 0;
         locked_ = true;
         return S_OK;
@@ -300,7 +334,7 @@ public:
     }
 
 private:
-    Decoded pixels_;
+    std::shared_ptr<Decoded> pixels_;
     bool locked_ = false;
 };
 
@@ -316,20 +350,21 @@ public:
             return E_INVALIDARG;
         }
         const auto* data = static_cast<const uint8_t*>(buffer);
-        Decoded decoded;
-        bool ok = false;
         try {
+            auto decoded = std::make_shared<Decoded>();
+            bool ok = false;
             if (png_sig_cmp(data, 0, 8) == 0) {
-                std::vector<uint8_t> fixed = withPaletteCrcs(data, size);
+                std::vector<uint8_t> fixed;
                 std::vector<png_bytep> rows;
-                ok = fixed.empty() ? decodePng(data, size, decoded, rows)
-                                   : decodePng(fixed.data(), fixed.size(), decoded, rows);
+                ok = walkPngChunks(data, size, fixed) &&
+                     (fixed.empty() ? decodePng(data, size, *decoded, rows)
+                                    : decodePng(fixed.data(), fixed.size(), *decoded, rows));
             } else if (data[0] == 0xFF && data[1] == 0xD8) {
                 std::vector<uint8_t> line;
-                ok = decodeJpeg(data, size, decoded, line);
+                ok = decodeJpeg(data, size, *decoded, line);
             }
             if (!ok) {
-                return E_INVALIDARG;
+                return decoded->outOfMemory ? E_OUTOFMEMORY : E_INVALIDARG;
             }
             *image = new DecodedImage(std::move(decoded));
         } catch (const std::bad_alloc&) {
@@ -349,7 +384,7 @@ public:
         if (!decoded || format != PixelFormat32bppARGB) {
             return E_INVALIDARG;
         }
-        if ((width != 0 && width != decoded->decoded.width) || (height != 0 && height != decoded->decoded.height)) {
+        if ((width != 0 && width != decoded->decoded->width) || (height != 0 && height != decoded->decoded->height)) {
             static std::once_flag logged;
             std::call_once(logged, [] { std::fprintf(stderr, "CreateBitmapFromImage: no scaling\n"); });
             return E_INVALIDARG;

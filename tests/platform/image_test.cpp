@@ -208,6 +208,22 @@ std::string withScanRepeated(const std::string& jpeg, int times)
     return out + jpeg.substr(end);
 }
 
+// Decoding fails at once and cleanly: refused as a bad picture, nothing made,
+// and without a large allocation for what the bytes declare.
+void expectRefusedCheaply(const std::string& bytes)
+{
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    auto start = std::chrono::steady_clock::now();
+    HALImageRef* ref = reinterpret_cast<HALImageRef*>(1);
+    EXPECT_EQ(decode(bytes, &ref), 6);
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024);  // kilobytes
+}
+
 // A small file declaring a huge picture is refused from its header: quickly,
 // and without libjpeg allocating for the declared size.
 TEST(Decoding, JpegDeclaringAHugePictureIsRefusedFromItsHeader)
@@ -226,17 +242,74 @@ TEST(Decoding, JpegDeclaringAHugePictureIsRefusedFromItsHeader)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string bomb = declaringSize(jpegBytes(16, 16, c.progressive), c.width, c.height);
-        rusage before{};
-        getrusage(RUSAGE_SELF, &before);
-        auto start = std::chrono::steady_clock::now();
+        expectRefusedCheaply(declaringSize(jpegBytes(16, 16, c.progressive), c.width, c.height));
+    }
+}
+
+// A JPEG of varied pixels, so that its scans carry many bytes.
+std::string noisyJpeg(int width, int height, bool progressive)
+{
+    std::vector<uint32_t> rgb(static_cast<size_t>(width) * height);
+    uint32_t x = 12345;
+    for (uint32_t& p : rgb) {
+        x = x * 1103515245u + 12345u;
+        p = x >> 8;
+    }
+    return vxtest::jpegRgb(width, height, rgb, 90, progressive);
+}
+
+// libjpeg makes up the data a scan lacks: a scan that ends early (at a
+// marker, or at the end of the file) would let a few hundred bytes stand
+// for a picture of millions of pixels.
+TEST(Decoding, JpegWhoseScanEndsEarlyIsRefused)
+{
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        std::string jpeg = noisyJpeg(64, 64, progressive);
+        size_t scan = jpeg.find("\xFF\xDA");
+        ASSERT_NE(scan, std::string::npos);
+        const std::string bombs[] = {
+            declaringSize(jpegBytes(16, 16, progressive), 4096, 4096),
+            declaringSize(noisyJpeg(16, 16, progressive), 4000, 4000),
+            jpeg.substr(0, scan + (jpeg.size() - scan) / 4),
+        };
+        for (const std::string& bomb : bombs) {
+            expectRefusedCheaply(bomb);
+        }
+        // Without only its end marker the picture is whole.
         HALImageRef* ref = nullptr;
-        EXPECT_EQ(decode(bomb, &ref), 6);
-        EXPECT_EQ(ref, nullptr);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-        rusage after{};
-        getrusage(RUSAGE_SELF, &after);
-        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024);  // kilobytes
+        EXPECT_EQ(decode(jpeg.substr(0, jpeg.size() - 2), &ref), 0);
+        HAL_deleteImage(ref);
+    }
+}
+
+// The header of a 64 x 64 picture, then a chunk that declares `length` bytes
+// and holds `payload`.
+std::string pngDeclaringChunk(const char* type, uint32_t length, const std::string& payload)
+{
+    std::string png = vxtest::pngRgba(64, 64, std::vector<uint32_t>(64 * 64, 0xFF102030u));
+    std::string out = png.substr(0, vxtest::pngChunk(png, "IDAT"));
+    appendBE32(out, length);
+    return out + std::string(type, 4) + payload;
+}
+
+// No chunk can be longer than the file that holds it: one declaring more is
+// refused before anything is allocated for it.
+TEST(Decoding, PngChunkDeclaringMoreThanTheFileIsRefusedAtOnce)
+{
+    struct Case {
+        const char* type;
+        uint32_t length;
+    };
+    const Case cases[] = {
+        {"tEXt", 0x7FFFFFF0u}, {"zTXt", 0x7FFFFFF0u}, {"iTXt", 0x7FFFFFF0u}, {"iCCP", 0x7FFFFFF0u},
+        {"sPLT", 0x7FFFFFF0u}, {"eXIf", 0x7FFFFFF0u}, {"vxAb", 0x7FFFFFF0u}, {"IDAT", 0x7FFFFFF0u},
+        {"tEXt", 0x4000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " of " + std::to_string(c.length));
+        std::string bomb = pngDeclaringChunk(c.type, c.length, "abc");
+        expectRefusedCheaply(bomb);
     }
 }
 
