@@ -94,15 +94,6 @@ bool returnsAtOnce(const std::string& path, const std::function<void()>& call)
     return atOnce;
 }
 
-std::u16string windowsPath(const std::string& hostPath)
-{
-    std::u16string path;
-    for (char c : hostPath) {
-        path += c == '/' ? u'\\' : static_cast<char16_t>(c);
-    }
-    return path;
-}
-
 constexpr Kind kKinds[] = {Kind::Fifo, Kind::Socket, Kind::Device, Kind::Folder};
 
 // The opens of the file stand-ins, as the record stores (read, and the
@@ -122,9 +113,10 @@ TEST(SpecialFiles, FileFunctionsRefuseThemAtOnce)
     };
     AppFolder app;
     for (Kind kind : kKinds) {
-        std::string host = app.path() + "/special-" + nameOf(kind);
+        std::string name = std::string("special-") + nameOf(kind);
+        std::string host = app.path() + "/" + name;
         makeSpecial(kind, host);
-        std::u16string path = windowsPath(host);
+        std::u16string path(name.begin(), name.end());  // from the application folder
         for (const Open& open : opens) {
             SCOPED_TRACE(std::string(nameOf(kind)) + ": " + open.what);
             HANDLE file = nullptr;
