@@ -8,6 +8,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,7 @@ struct Decoded {
     // rows are written, so a picture whose data ends early is refused before
     // most of its declared size is in use.
     std::unique_ptr<uint32_t[]> argb;
+    // An allocation failed on the way (libpng's, libjpeg's or the pixels').
     bool outOfMemory = false;
 
     // Sizes the pixels; false (outOfMemory set) when memory runs out.
@@ -53,8 +55,8 @@ struct Decoded {
         width = w;
         height = h;
         argb.reset(new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]);
-        outOfMemory = !argb;
-        return !outOfMemory;
+        outOfMemory |= !argb;
+        return argb != nullptr;
     }
     uint32_t* row(uint32_t y) const { return argb.get() + static_cast<size_t>(y) * width; }
 };
@@ -97,6 +99,22 @@ struct PngSource {
     size_t at;
 };
 
+// libpng's memory, so that running out of it is told apart from damage: the
+// Decoded of the picture notes it.
+png_voidp pngAllocate(png_structp png, png_alloc_size_t size)
+{
+    void* block = std::malloc(size);
+    if (!block) {
+        static_cast<Decoded*>(png_get_mem_ptr(png))->outOfMemory = true;
+    }
+    return block;
+}
+
+void pngRelease(png_structp, png_voidp block)
+{
+    std::free(block);
+}
+
 void pngRead(png_structp png, png_bytep out, png_size_t count)
 {
     auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
@@ -116,11 +134,14 @@ void pngFail(png_structp png, png_const_charp)
 }
 
 // Decodes into out (rows and pixels sized before any longjmp can happen past
-// them); false for anything libpng rejects.
+// them); false for anything libpng rejects, with out.outOfMemory set when
+// one of its allocations failed.
 bool decodePng(const uint8_t* data, size_t size, Decoded& out, std::vector<png_bytep>& rows)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarning, &out,
+                                               pngAllocate, pngRelease);
     if (!png) {
+        out.outOfMemory = true;  // libpng fails only for want of memory here
         return false;
     }
     png_infop info = png_create_info_struct(png);
@@ -134,6 +155,10 @@ bool decodePng(const uint8_t* data, size_t size, Decoded& out, std::vector<png_b
         return false;
     }
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    // Only IHDR, PLTE, tRNS, IDAT and IEND say anything about the pixels.
+    // The others are skipped unread: a compressed text chunk of a few
+    // kilobytes would inflate to megabytes kept with the picture.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_read_fn(png, &source, pngRead);
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info);
@@ -167,23 +192,63 @@ bool decodePng(const uint8_t* data, size_t size, Decoded& out, std::vector<png_b
 struct JpegError {
     jpeg_error_mgr manager;
     jmp_buf jump;
+    bool outOfMemory = false;
 };
 
 void jpegFail(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    if (info->err->msg_code == JERR_OUT_OF_MEMORY) {
+        error->outOfMemory = true;
+    }
+    std::longjmp(error->jump, 1);
 }
 
-// Warnings are quiet, except that a scan whose data ends before its last
-// block fails the decoding: libjpeg would make up the rest, and a few
-// hundred bytes would stand for a picture of 16 M pixels. (A file that
-// lacks only its end marker still decodes.)
+// Warnings are quiet, except that a Huffman-coded scan whose data ends
+// before its last block fails the decoding: libjpeg would make up the rest,
+// and a few hundred bytes would stand for a picture of 16 M pixels. (A file
+// that lacks only its end marker still decodes.)
 void jpegWarning(j_common_ptr info, int level)
 {
     if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER) {
         jpegFail(info);
     }
 }
+
+// The encoded bytes as libjpeg's source; past their end it reads an end
+// marker, as libjpeg's own memory source does.
+constexpr JOCTET kEndMarker[2] = {0xFF, JPEG_EOI};
+
+void jpegSourceStart(j_decompress_ptr) {}
+
+// Asked for bytes past the end. An arithmetic-coded scan takes what lacks
+// for zeros without a warning, so a file cut inside such a scan is refused
+// here. In a scan's last row of blocks, reading on is normal: the coder's
+// last bytes may be left out of the file, and a Huffman decoder reads a few
+// bytes ahead (it reports a real shortfall itself, above).
+boolean jpegSourceFill(j_decompress_ptr info)
+{
+    if (info->arith_code && info->input_iMCU_row + 1 < info->total_iMCU_rows) {
+        ERREXIT(info, JERR_INPUT_EOF);
+    }
+    info->src->next_input_byte = kEndMarker;
+    info->src->bytes_in_buffer = sizeof(kEndMarker);
+    return TRUE;
+}
+
+// Skipping past the end leaves the end marker.
+void jpegSourceSkip(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr* source = info->src;
+    if (count > static_cast<long>(source->bytes_in_buffer)) {
+        jpegSourceFill(info);
+    } else if (count > 0) {
+        source->next_input_byte += count;
+        source->bytes_in_buffer -= static_cast<size_t>(count);
+    }
+}
+
+void jpegSourceEnd(j_decompress_ptr) {}
 
 // Each scan of a progressive file passes over the whole picture: a small
 // file repeating its scans would keep the decoder busy for minutes.
@@ -204,6 +269,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, Decoded& out, std::vector<uint
     error.manager.error_exit = jpegFail;
     error.manager.emit_message = jpegWarning;
     if (setjmp(error.jump)) {
+        out.outOfMemory |= error.outOfMemory;
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -212,7 +278,15 @@ bool decodeJpeg(const uint8_t* data, size_t size, Decoded& out, std::vector<uint
     jpeg_progress_mgr progress{};
     progress.progress_monitor = jpegProgress;
     info.progress = &progress;
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_source_mgr source{};
+    source.next_input_byte = data;
+    source.bytes_in_buffer = size;
+    source.init_source = jpegSourceStart;
+    source.fill_input_buffer = jpegSourceFill;
+    source.skip_input_data = jpegSourceSkip;
+    source.resync_to_restart = jpeg_resync_to_restart;
+    source.term_source = jpegSourceEnd;
+    info.src = &source;
     jpeg_read_header(&info, TRUE);
     // The declared size is refused before jpeg_start_decompress, which for a
     // progressive file allocates the coefficients of the whole picture.
