@@ -51,7 +51,7 @@ int openRegular(const std::string& path, int flags, mode_t mode)
     // Non-blocking, so that a FIFO's open returns at once (for writing with
     // no reader it fails with ENXIO there); blocking again once the file is
     // known to be regular.
-    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0) {
         return -1;
     }

@@ -148,7 +148,8 @@ TEST(SpecialFiles, FileFunctionsRefuseThemAtOnce)
 }
 
 // A pack part, a record store's metadata and a property file replaced by a
-// FIFO: the platform calls fail as for a file that cannot be opened.
+// FIFO: the platform calls return at once, as for a file that cannot be
+// opened.
 TEST(SpecialFiles, PacksRecordStoresAndPropertiesDoNotWaitOnAFifo)
 {
     AppFolder app;
@@ -167,15 +168,29 @@ TEST(SpecialFiles, PacksRecordStoresAndPropertiesDoNotWaitOnAFifo)
                               [&] { status = HAL_loadResource(u"RP1part0.rp", 11, &bytes, &size); }));
     EXPECT_EQ(status, 4);
 
+    // A store whose metadata is a FIFO opens as a damaged one, rebuilt from
+    // its records; what it writes goes to a regular file, not to the FIFO.
     HALRecordStore* store = nullptr;
-    EXPECT_TRUE(returnsAtOnce(app.path() + "/database/store-saves/metadata.info", [&] {
-        status = HAL_openRecordStore(&store, u"saves", 5, false);
-    }));
+    std::string metadata = app.path() + "/database/store-saves/metadata.info";
+    EXPECT_TRUE(returnsAtOnce(metadata, [&] { status = HAL_openRecordStore(&store, u"saves", 5, false); }));
+    EXPECT_EQ(status, 0);
+    ASSERT_NE(store, nullptr);
+    const int8_t record[] = {1, 2, 3};
+    int32_t id = 0;
+    EXPECT_TRUE(returnsAtOnce(metadata, [&] { status = HAL_addRecord(store, &id, record, 3); }));
+    EXPECT_EQ(status, 0);
     HAL_closeRecordStore(store);
+    EXPECT_TRUE(fs::is_regular_file(metadata));
+    EXPECT_GT(fs::file_size(metadata), 0u);
 
-    // Last: the folder reloads its property files when it goes.
+    // Last: the folder reloads its property files when it goes. An
+    // application property file that is a FIFO reads as none; the system
+    // file still loads.
+    app.writeSysProperties("Shown: yes\n");
     makeSpecial(Kind::Fifo, app.path() + "/properties/app.prop");
     EXPECT_TRUE(returnsAtOnce(app.path() + "/properties/app.prop", [] { HAL_loadProperties(); }));
+    EXPECT_EQ(HAL_getSystemPropertyLength(u"Shown", 5), 3);
+    EXPECT_EQ(HAL_getApplicationPropertyLength(u"Shown", 5), -1);
     fs::remove(app.path() + "/properties/app.prop");
 }
 
