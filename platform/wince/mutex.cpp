@@ -16,7 +16,6 @@
 #include <string>
 
 #include "wince/KernelObject.h"
-#include "wince/detail/disk.h"
 #include "wince/detail/path.h"
 #include "wince/detail/text.h"
 #include "wince/mutex.h"
@@ -119,7 +118,7 @@ std::string lockFileFor(const std::string& folder, const std::u16string& name)
 int lockFile(const std::string& path)
 {
     for (;;) {
-        int fd = wince_disk::openRegular(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             return -2;
         }
