@@ -350,6 +350,7 @@ TEST(Decoding, JpegWhoseScanEndsEarlyIsRefused)
     }
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Runs the call with the heap all but full and returns its result: the
 // address space is capped at what the process maps now, and everything the
 // heap can still give is taken, in blocks of 16 KB, of which every third one
@@ -383,17 +384,16 @@ int withTightHeap(const std::function<int()>& call)
 // expects that status: 6 shows that nothing large was asked for.
 void expectStatusWithTightHeap(const std::string& bytes, int status)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    (void)bytes;
-    (void)status;  // the sanitizer's allocator stands in for glibc's heap
-#else
     EXPECT_EXIT(std::_Exit(withTightHeap([&] {
                     HALImageRef* ref = nullptr;
                     return decode(bytes, &ref);
                 })),
                 ::testing::ExitedWithCode(status), "");
-#endif
 }
+#else
+// The sanitizers' allocators stand in for glibc's heap: not checked there.
+void expectStatusWithTightHeap(const std::string&, int) {}
+#endif
 
 // The header of a 64 x 64 picture, then a chunk that declares `length` bytes
 // and holds `payload`.
