@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the seeds that cannot be plain text into fuzz/corpus/: sound images,
-# MIDI tracks and save records. Run after changing it; the output is kept.
+# MIDI tracks, save records and a damaged picture. Run after changing it; the
+# output is kept.
 set -euo pipefail
 cd "$(dirname "$0")/corpus"
 
@@ -51,3 +52,10 @@ for v in 3 6 1000 1 3 2 0 1 1 0 2 3 0 0 1 0 4 3 2 1 1 1 1 1; do progress+=$(be32
 { printf '2'; printf "$progress"; } > save/progress_not_record_1
 { printf '1'; printf "\\x01$(be32 -123456)\\x00"; } > save/settings
 { printf '1'; printf '\x01\x00\x00'; } > save/settings_short
+
+# The header of a 64 x 64 PNG, then a text chunk that declares 2 GB and holds
+# three bytes (given as it is: first byte 0).
+mkdir -p image
+{ printf '\x00\x89PNG\r\n\x1a\n'; printf "$(be32 13)IHDR"
+  printf '\x00\x00\x00\x40\x00\x00\x00\x40\x08\x06\x00\x00\x00\xaa\x69\x71\xde'
+  printf "$(be32 2147483632)tEXtabc"; } > image/png_text_length

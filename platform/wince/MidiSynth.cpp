@@ -14,6 +14,8 @@
 #include <mutex>
 #include <string>
 
+#include "wince/detail/disk.h"
+
 // The FluidSynth functions the synthesizer calls, typed from its header.
 #define VX_FLUID_FUNCTIONS(X)                                                              \
     X(fluid_set_log_function)                                                              \
@@ -135,7 +137,8 @@ MidiSynth::MidiSynth(int sampleRate)
     if (!path || !*path) {
         path = kDefaultSoundFont;
     }
-    if (api_->fluid_synth_sfload(synth_, path, 1) == FLUID_FAILED) {
+    // FluidSynth opens the file itself: a FIFO there would block it.
+    if (!wince_disk::isRegularFile(path) || api_->fluid_synth_sfload(synth_, path, 1) == FLUID_FAILED) {
         static std::atomic<bool> told{false};
         if (!told.exchange(true)) {
             std::fprintf(stderr, "MIDI: no sound font at %s, MIDI plays silently\n", path);

@@ -1,7 +1,12 @@
-// errno to Windows error codes, and the disk-fault test seam.
+// errno to Windows error codes, opening regular files only, and the
+// disk-fault test seam.
 
-#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 
 #include "wince/detail/disk.h"
 #include "wince/diskfaults.h"
@@ -40,6 +45,42 @@ void setDiskStepWatch(void (*watch)())
 }  // namespace wince
 
 namespace wince_disk {
+
+int openRegular(const std::string& path, int flags, mode_t mode)
+{
+    // Non-blocking, so that a FIFO's open returns at once (for writing with
+    // no reader it fails with ENXIO there); blocking again once the file is
+    // known to be regular.
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info;
+    int error = 0;
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+    } else if (!(flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    int fd = openRegular(path, O_RDONLY);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
 
 DWORD errorFromErrno(int error)
 {

@@ -54,7 +54,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, LPVOID, DWORD creation, DW
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    int flags = O_CLOEXEC;
+    int flags = 0;
     bool read = access & GENERIC_READ;
     bool write = access & GENERIC_WRITE;
     flags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
@@ -78,22 +78,17 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, LPVOID, DWORD creation, DW
         return INVALID_HANDLE_VALUE;
     }
     // A file that is only opened is tried as written first: the lookup
-    // without regard to case is needed only when that fails.
+    // without regard to case is needed only when that fails. Only a regular
+    // file opens: a folder, a FIFO, a socket or a device is access denied.
     int fd = -1;
     if (!(flags & O_CREAT)) {
-        fd = ::open(wince_path::asWritten(name).c_str(), flags);
+        fd = wince_disk::openRegular(wince_path::asWritten(name), flags);
     }
     if (fd < 0) {
-        fd = ::open(wince_path::toHost(name).c_str(), flags, 0644);
+        fd = wince_disk::openRegular(wince_path::toHost(name), flags, 0644);
     }
     if (fd < 0) {
         SetLastError(errorFromErrno(errno));
-        return INVALID_HANDLE_VALUE;
-    }
-    struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
     return KernelObject::openHandle(new FileObject(fd));
@@ -267,19 +262,49 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
 }
 
 // ---- _wfopen ----------------------------------------------------------------
+// As fopen, on a regular file only (a folder, a FIFO, a socket or a device
+// fails with errno set, at once).
 FILE* _wfopen(const char16_t* name, const char16_t* mode)
 {
     if (!name || !mode) {
         errno = EINVAL;
         return nullptr;
     }
-    std::string hostMode;
-    for (const char16_t* m = mode; *m; ++m) {
-        if (*m != u't' && *m < 0x80) {
-            hostMode += static_cast<char>(*m);
+    int flags = 0;
+    switch (mode[0]) {
+    case u'r':
+        break;
+    case u'w':
+        flags = O_CREAT | O_TRUNC;
+        break;
+    case u'a':
+        flags = O_CREAT | O_APPEND;
+        break;
+    default:
+        errno = EINVAL;
+        return nullptr;
+    }
+    std::string hostMode(1, static_cast<char>(mode[0]));
+    bool update = false;
+    for (const char16_t* m = mode + 1; *m; ++m) {
+        if (*m == u'+') {
+            update = true;
+        } else if (*m == u'x' && mode[0] == u'w') {
+            flags |= O_EXCL;
         }
     }
-    return std::fopen(wince_path::toHost(name).c_str(), hostMode.c_str());
+    flags |= update ? O_RDWR : mode[0] == u'r' ? O_RDONLY : O_WRONLY;
+    int fd = wince_disk::openRegular(wince_path::toHost(name), flags, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    FILE* file = ::fdopen(fd, (hostMode + (update ? "+" : "")).c_str());
+    if (!file) {
+        int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
 }
 
 // ---- fgetws: one line of UTF-8 text as UTF-16 --------------------------

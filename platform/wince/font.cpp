@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "wince/detail/disk.h"
 #include "wince/detail/gdi.h"
 #include "wince/errors.h"
 
@@ -95,7 +96,8 @@ HFONT createFont(const LOGFONTW& logical)
     }
     FT_Face face = nullptr;
     std::string file = fontFile(logical);
-    if (FT_New_Face(g_library, file.c_str(), 0, &face) != 0) {
+    // FreeType opens the file itself: a FIFO there would block it.
+    if (!wince_disk::isRegularFile(file) || FT_New_Face(g_library, file.c_str(), 0, &face) != 0) {
         static std::once_flag logged;
         std::call_once(logged, [&file] { std::fprintf(stderr, "CreateFontIndirectW: no face %s\n", file.c_str()); });
         return nullptr;

@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <zlib.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,19 +167,30 @@ TEST(Decoding, DamagedDataIsABadFormatAndASwappedPaletteStillDecodes)
     EXPECT_EQ(HAL_createImageWithData(&ref, nullptr, 4, nullptr, nullptr), 2);
 }
 
-// A JPEG of one colour, baseline or progressive.
-std::string jpegBytes(int width, int height, bool progressive)
+// How a JPEG is coded.
+struct JpegCoding {
+    const char* name;
+    bool progressive;
+    bool arithmetic;
+};
+constexpr JpegCoding kBaseline{"baseline", false, false};
+constexpr JpegCoding kProgressive{"progressive", true, false};
+constexpr JpegCoding kJpegCodings[] = {kBaseline, kProgressive, {"arithmetic baseline", false, true},
+                                       {"arithmetic progressive", true, true}};
+
+// A JPEG of one colour.
+std::string jpegBytes(int width, int height, const JpegCoding& coding)
 {
     return vxtest::jpegRgb(width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, 0xC82828),
-                           100, progressive);
+                           100, coding.progressive, coding.arithmetic);
 }
 
 // The same bytes with the frame header declaring another size.
 std::string declaringSize(std::string jpeg, uint16_t width, uint16_t height)
 {
-    size_t frame = jpeg.find("\xFF\xC2");
-    if (frame == std::string::npos) {
-        frame = jpeg.find("\xFF\xC0");
+    size_t frame = std::string::npos;
+    for (const char* marker : {"\xFF\xC0", "\xFF\xC2", "\xFF\xC9", "\xFF\xCA"}) {
+        frame = std::min(frame, jpeg.find(marker));
     }
     uint8_t* bytes = reinterpret_cast<uint8_t*>(jpeg.data()) + frame;
     writeBE16(bytes + 5, height);
@@ -183,9 +200,10 @@ std::string declaringSize(std::string jpeg, uint16_t width, uint16_t height)
 
 TEST(Decoding, JpegGivesOpaquePixels)
 {
-    for (bool progressive : {false, true}) {
+    for (const JpegCoding& coding : kJpegCodings) {
+        SCOPED_TRACE(coding.name);
         HALImageRef* ref = nullptr;
-        ASSERT_EQ(decode(jpegBytes(8, 8, progressive), &ref), 0);
+        ASSERT_EQ(decode(jpegBytes(8, 8, coding), &ref), 0);
         EXPECT_EQ(ref->image->format, HALImage::kOpaque);
         uint32_t p = readAll(ref)[27];
         EXPECT_EQ(p >> 24, 0xFFu);
@@ -208,6 +226,49 @@ std::string withScanRepeated(const std::string& jpeg, int times)
     return out + jpeg.substr(end);
 }
 
+// A figure of /proc/self/status in kilobytes, such as "VmHWM" (the peak of
+// the resident memory); -1 when it cannot be read.
+long statusKilobytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, field.size() + 1, field + ":") == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return -1;
+}
+
+// The growth of the resident memory's peak while the call runs: free heap
+// memory is given back and the peak brought down to the present figure
+// first, so each call is measured on its own.
+long peakGrowthKilobytes(const std::function<void()>& call)
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    long before = statusKilobytes("VmHWM");
+    call();
+    long after = statusKilobytes("VmHWM");
+    EXPECT_GE(before, 0);
+    return after - before;
+}
+
+// Decoding fails cleanly: refused as a bad picture, nothing made, and
+// without a large allocation for what the bytes declare.
+void expectRefusedCheaply(const std::string& bytes)
+{
+    long growth = peakGrowthKilobytes([&] {
+        HALImageRef* ref = reinterpret_cast<HALImageRef*>(1);
+        EXPECT_EQ(decode(bytes, &ref), 6);
+        EXPECT_EQ(ref, nullptr);
+        if (ref != reinterpret_cast<HALImageRef*>(1)) {
+            HAL_deleteImage(ref);
+        }
+    });
+    EXPECT_LT(growth, 8 * 1024);
+}
+
 // A small file declaring a huge picture is refused from its header: quickly,
 // and without libjpeg allocating for the declared size.
 TEST(Decoding, JpegDeclaringAHugePictureIsRefusedFromItsHeader)
@@ -226,17 +287,185 @@ TEST(Decoding, JpegDeclaringAHugePictureIsRefusedFromItsHeader)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string bomb = declaringSize(jpegBytes(16, 16, c.progressive), c.width, c.height);
-        rusage before{};
-        getrusage(RUSAGE_SELF, &before);
-        auto start = std::chrono::steady_clock::now();
+        expectRefusedCheaply(declaringSize(jpegBytes(16, 16, c.progressive ? kProgressive : kBaseline), c.width,
+                                           c.height));
+    }
+}
+
+// A JPEG of varied pixels, so that its scans carry many bytes.
+std::string noisyJpeg(int width, int height, const JpegCoding& coding)
+{
+    std::vector<uint32_t> rgb(static_cast<size_t>(width) * height);
+    uint32_t x = 12345;
+    for (uint32_t& p : rgb) {
+        x = x * 1103515245u + 12345u;
+        p = x >> 8;
+    }
+    return vxtest::jpegRgb(width, height, rgb, 90, coding.progressive, coding.arithmetic);
+}
+
+// The bytes cut in the middle of their first scan's data.
+std::string cutInFirstScan(const std::string& jpeg)
+{
+    size_t data = jpeg.find("\xFF\xDA");
+    data += 2 + readBE16(reinterpret_cast<const uint8_t*>(jpeg.data()) + data + 2);
+    size_t end = data;
+    // The next marker: 0xFF before a byte other than a stuffed 0 or a restart.
+    while (end + 1 < jpeg.size() &&
+           !(uint8_t(jpeg[end]) == 0xFF && jpeg[end + 1] != 0 && (uint8_t(jpeg[end + 1]) & 0xF8) != 0xD0)) {
+        ++end;
+    }
+    return jpeg.substr(0, data + (end - data) / 2);
+}
+
+// libjpeg makes up the data a scan lacks: a scan that ends early would let
+// a few hundred bytes stand for a picture of millions of pixels. A file cut
+// inside a scan is refused, in every coding; one that lacks only its end
+// marker is whole.
+TEST(Decoding, JpegWhoseScanEndsEarlyIsRefused)
+{
+    for (const JpegCoding& coding : kJpegCodings) {
+        SCOPED_TRACE(coding.name);
+        std::string jpeg = noisyJpeg(64, 64, coding);
+        size_t scan = jpeg.find("\xFF\xDA");
+        ASSERT_NE(scan, std::string::npos);
+        const std::string bombs[] = {
+            jpeg.substr(0, scan + (jpeg.size() - scan) / 4),
+            cutInFirstScan(declaringSize(noisyJpeg(16, 16, coding), 4000, 4000)),
+        };
+        for (const std::string& bomb : bombs) {
+            expectRefusedCheaply(bomb);
+        }
         HALImageRef* ref = nullptr;
-        EXPECT_EQ(decode(bomb, &ref), 6);
-        EXPECT_EQ(ref, nullptr);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-        rusage after{};
-        getrusage(RUSAGE_SELF, &after);
-        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024);  // kilobytes
+        EXPECT_EQ(decode(jpeg.substr(0, jpeg.size() - 2), &ref), 0);
+        HAL_deleteImage(ref);
+    }
+    // A Huffman-coded scan that reaches a marker before its last block lacks
+    // data. (An arithmetic-coded one may end there: the decoder reads zeros
+    // past a marker, and a plain picture takes next to no bytes.)
+    for (const JpegCoding& coding : {kBaseline, kProgressive}) {
+        SCOPED_TRACE(coding.name);
+        expectRefusedCheaply(declaringSize(jpegBytes(16, 16, coding), 4096, 4096));
+        expectRefusedCheaply(declaringSize(noisyJpeg(16, 16, coding), 4000, 4000));
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Runs the call with the heap all but full and returns its result: the
+// address space is capped at what the process maps now, and everything the
+// heap can still give is taken, in blocks of 16 KB, of which every third one
+// of the last is given back. Allocations of a few kilobytes succeed; one of
+// 64 KB or more fails.
+int withTightHeap(const std::function<int()>& call)
+{
+    std::vector<void*> blocks;
+    blocks.reserve(1 << 20);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit cap{};
+    getrlimit(RLIMIT_AS, &cap);
+    cap.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    if (setrlimit(RLIMIT_AS, &cap) != 0) {
+        return -1;
+    }
+    while (void* block = std::malloc(16 << 10)) {
+        if (blocks.size() == blocks.capacity()) {
+            return -1;
+        }
+        blocks.push_back(block);
+    }
+    for (size_t i = blocks.size() > 96 ? blocks.size() - 96 : 0; i < blocks.size(); i += 3) {
+        std::free(blocks[i]);
+    }
+    return call();
+}
+
+// Decodes the bytes with the heap all but full, in a child process, and
+// expects that status: 6 shows that nothing large was asked for.
+void expectStatusWithTightHeap(const std::string& bytes, int status)
+{
+    EXPECT_EXIT(std::_Exit(withTightHeap([&] {
+                    HALImageRef* ref = nullptr;
+                    return decode(bytes, &ref);
+                })),
+                ::testing::ExitedWithCode(status), "");
+}
+#else
+// The sanitizers' allocators stand in for glibc's heap: not checked there.
+void expectStatusWithTightHeap(const std::string&, int) {}
+#endif
+
+// The header of a 64 x 64 picture, then a chunk that declares `length` bytes
+// and holds `payload`.
+std::string pngDeclaringChunk(const char* type, uint32_t length, const std::string& payload)
+{
+    std::string png = vxtest::pngRgba(64, 64, std::vector<uint32_t>(64 * 64, 0xFF102030u));
+    std::string out = png.substr(0, vxtest::pngChunk(png, "IDAT"));
+    appendBE32(out, length);
+    return out + std::string(type, 4) + payload;
+}
+
+// No chunk can be longer than the file that holds it: one declaring more is
+// refused as damage before anything is allocated for what it declares: a
+// 2 GB text chunk was allocated and cleared, and libpng allocates what the
+// others declare too.
+TEST(DecodingDeathTest, PngChunkDeclaringMoreThanTheFileIsRefusedAtOnce)
+{
+    struct Case {
+        const char* type;
+        uint32_t length;
+    };
+    const Case cases[] = {
+        {"tEXt", 0x7FFFFFF0u}, {"tEXt", 7999000}, {"zTXt", 7999000},
+        {"iTXt", 7999000},     {"sPLT", 7999000}, {"eXIf", 7999000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " of " + std::to_string(c.length));
+        std::string bomb = pngDeclaringChunk(c.type, c.length, "payload, then no more");
+        expectRefusedCheaply(bomb);
+        expectStatusWithTightHeap(bomb, 6);
+    }
+}
+
+// Deflated bytes of that many letters.
+std::string deflatedLetters(size_t count)
+{
+    std::string letters(count, 'a');
+    uLongf size = compressBound(static_cast<uLong>(count));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(letters.data()),
+             static_cast<uLong>(count));
+    packed.resize(size);
+    return packed;
+}
+
+// A compressed text chunk of 7 KB inflates to 7 MB, which libpng keeps with
+// the picture: sixteen of them in a file of 120 KB would hold 112 MB. They
+// say nothing about the pixels and are not read.
+TEST(Decoding, PngTextChunksAreNotInflated)
+{
+    std::string text = deflatedLetters(7 << 20);
+    struct Case {
+        const char* type;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"zTXt", std::string("Comment\0\0", 9) + text},
+        {"iTXt", std::string("Comment\0\1\0\0\0", 12) + text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string png = vxtest::pngRgba(2, 2, std::vector<uint32_t>(4, 0xFF102030u));
+        for (int i = 0; i < 16; ++i) {
+            png = vxtest::pngWithChunk(png, c.type, c.data);
+        }
+        long growth = peakGrowthKilobytes([&] {
+            HALImageRef* ref = nullptr;
+            ASSERT_EQ(decode(png, &ref), 0);
+            EXPECT_EQ(readAll(ref)[3], 0xFF102030u);
+            HAL_deleteImage(ref);
+        });
+        EXPECT_LT(growth, 8 * 1024);
     }
 }
 
@@ -244,13 +473,29 @@ TEST(Decoding, JpegDeclaringAHugePictureIsRefusedFromItsHeader)
 // repeating its last scan thousands of times is refused.
 TEST(Decoding, ProgressiveJpegWithTooManyScansIsRefused)
 {
-    std::string jpeg = jpegBytes(512, 256, true);
+    std::string jpeg = jpegBytes(512, 256, kProgressive);
     HALImageRef* ref = nullptr;
     ASSERT_EQ(decode(withScanRepeated(jpeg, 80), &ref), 0);
     HAL_deleteImage(ref);
     ref = reinterpret_cast<HALImageRef*>(1);
     EXPECT_EQ(decode(withScanRepeated(jpeg, 5000), &ref), 6);
     EXPECT_EQ(ref, nullptr);
+}
+
+// Running out of memory inside libpng or libjpeg is reported as such (status
+// 5, which has the caller collect garbage and try again), not as a damaged
+// picture: a PNG whose row buffers do not fit, a JPEG whose row buffers or
+// coefficients do not.
+TEST(DecodingDeathTest, OutOfMemoryInsideTheDecodersIsStatusFive)
+{
+    const std::string pictures[] = {
+        vxtest::pngRgba(16384, 1, std::vector<uint32_t>(16384, 0xFF102030u)),
+        jpegBytes(16384, 8, kBaseline),
+        declaringSize(jpegBytes(16, 16, kProgressive), 4096, 4096),
+    };
+    for (const std::string& bytes : pictures) {
+        expectStatusWithTightHeap(bytes, 5);
+    }
 }
 
 TEST(Decoding, ResourcesLoadFromTheResourceFolder)

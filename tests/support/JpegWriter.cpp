@@ -8,7 +8,7 @@
 namespace vxtest {
 
 std::string jpegRgb(int width, int height, const std::vector<uint32_t>& rgb, int quality,
-                    bool progressive)
+                    bool progressive, bool arithmetic)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr error{};
@@ -26,6 +26,7 @@ std::string jpegRgb(int width, int height, const std::vector<uint32_t>& rgb, int
     if (progressive) {
         jpeg_simple_progression(&info);
     }
+    info.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
     while (info.next_scanline < info.image_height) {

@@ -7,8 +7,9 @@
 
 namespace vxtest {
 
-// width x height pixels as 0xRRGGBB, row after row; baseline or progressive.
+// width x height pixels as 0xRRGGBB, row after row; baseline or progressive,
+// Huffman- or arithmetic-coded.
 std::string jpegRgb(int width, int height, const std::vector<uint32_t>& rgb, int quality = 90,
-                    bool progressive = false);
+                    bool progressive = false, bool arithmetic = false);
 
 }  // namespace vxtest

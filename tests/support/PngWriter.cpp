@@ -84,6 +84,14 @@ std::string pngPalette(int width, int height, const std::vector<uint32_t>& palet
     return png(width, height, 3, rows, plte, transparent ? trns : "");
 }
 
+std::string pngWithChunk(const std::string& png, const char* type, const std::string& data)
+{
+    size_t idat = pngChunk(png, "IDAT");
+    std::string out = png.substr(0, idat);
+    chunk(out, type, data);
+    return out + png.substr(idat);
+}
+
 size_t pngChunk(const std::string& png, const char* type)
 {
     size_t at = 8;

@@ -14,6 +14,9 @@ std::string pngRgba(int width, int height, const std::vector<uint32_t>& argb);
 // is below 255) and one palette index per pixel.
 std::string pngPalette(int width, int height, const std::vector<uint32_t>& palette,
                        const std::vector<uint8_t>& indices);
+// The picture with a chunk of that type and data (its CRC right) put in
+// front of its first IDAT chunk.
+std::string pngWithChunk(const std::string& png, const char* type, const std::string& data);
 // Offset of the first chunk of that type (its length field), or npos.
 size_t pngChunk(const std::string& png, const char* type);
 

@@ -1,10 +1,24 @@
 #pragma once
-// Inside the file stand-ins: errno to Windows error codes, and the test
-// seam's gate in front of every change to the disk (see wince/diskfaults.h).
+// Inside the file stand-ins: errno to Windows error codes, opening regular
+// files only, and the test seam's gate in front of every change to the disk
+// (see wince/diskfaults.h).
+
+#include <sys/types.h>
+
+#include <string>
 
 #include "wince/types.h"
 
 namespace wince_disk {
+
+// open(2) of a host path that takes a regular file only: a FIFO, a socket, a
+// device or a folder is refused without waiting for a FIFO's other end
+// (errno EISDIR for a folder, ENXIO for the others); -1 with errno set.
+// O_CLOEXEC is always added.
+int openRegular(const std::string& path, int flags, mode_t mode = 0);
+// Whether the path names a regular file, found as openRegular finds it (for
+// libraries that open the file by name themselves).
+bool isRegularFile(const std::string& path);
 
 // The Windows error code for an errno value.
 DWORD errorFromErrno(int error);
