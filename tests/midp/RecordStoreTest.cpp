@@ -21,6 +21,7 @@
 #include "support/LangTestSupport.h"
 #include "midp/RmsTestSupport.h"
 #include "support/VMFixture.h"
+#include "vm/VMThread.h"
 
 using namespace javax::microedition::rms;
 using java::lang::ArrayIndexOutOfBoundsException;
@@ -296,6 +297,65 @@ TEST_F(RecordStoreTest, AListenerExceptionReachesTheCallerAfterTheChange)
         [&] { store->addRecord(rmsBytes("a"), 0, 1); }));
     EXPECT_EQ(store->getNumRecords(), 1);
     EXPECT_EQ(ListenerLog::entries(), std::vector<std::string>{"thrower added 1"});
+}
+
+// ---- Threads ---------------------------------------------------------------------------------
+
+// One thread adds 150 records and deletes every other one while this one
+// looks at the store again and again: each look sees whole changes only, so
+// the count, the listed ids, an enumeration and the newest records agree.
+TEST_F(RecordStoreTest, ALookAtTheStoreNeverSeesHalfAChangeOfAnotherThread)
+{
+    VMStatic<RecordStore> store;
+    store = openStore("busy", true);
+    std::vector<std::string> writerFaults;
+    VMTestThread writer([&] {
+        for (int32_t n = 1; n <= 150; n++) {
+            try {
+                std::string text = std::to_string(n);
+                int32_t id = store->addRecord(rmsBytes(text), 0, int32_t(text.size()));
+                if (n % 2 == 0)
+                    store->deleteRecord(id - 1);
+            } catch (java::lang::Throwable* caught) {
+                VMPtr<java::lang::Throwable> e(caught);
+                writerFaults.push_back(vmText(e->toString()));
+            }
+        }
+    });
+    std::vector<std::string> faults;
+    while (!writer.finished()) {
+        try {
+            int32_t count = store->getNumRecords();
+            VMPtr<RecordStore::IntArray> ids = store->getRecordIDs();
+            VMPtr<RecordEnumeration> e = store->enumerateRecords(nullptr, nullptr, false);
+            std::vector<int32_t> listed(ids->elements(), ids->elements() + ids->length);
+            std::vector<int32_t> walked;
+            while (e->hasNextElement())
+                walked.push_back(e->nextRecordId());
+            if (int32_t(listed.size()) != count || walked != listed)
+                faults.push_back("count " + std::to_string(count) + ", " +
+                                 std::to_string(listed.size()) + " ids listed, " +
+                                 std::to_string(walked.size()) + " enumerated");
+            // The writer works at the end: the newest record and the one it
+            // deletes next.
+            for (size_t i = listed.size() > 2 ? listed.size() - 2 : 0; i < listed.size(); i++) {
+                int32_t id = listed[i];
+                if (rmsText(store->getRecord(id)) != std::to_string(id))
+                    faults.push_back("record " + std::to_string(id) + " holds another number");
+            }
+        } catch (RecordStoreException* caught) {
+            VMPtr<RecordStoreException> e(caught);
+            faults.push_back(vmText(e->toString()));
+        }
+        VMThread::sleep(VMThread::current(), 5);  // as a frame would
+    }
+    EXPECT_TRUE(writer.join());
+    EXPECT_EQ(writerFaults, std::vector<std::string>{});
+    EXPECT_EQ(faults.size(), 0u) << "first: " << (faults.empty() ? "" : faults.front());
+    VMPtr<RecordStore::IntArray> ids = store->getRecordIDs();
+    ASSERT_EQ(ids->length, 75);
+    for (int32_t i = 0; i < ids->length; i++)
+        EXPECT_EQ((*ids)[i], 2 * (i + 1));
 }
 
 } // namespace
