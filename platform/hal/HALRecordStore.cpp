@@ -277,12 +277,11 @@ HALRecordStore::Metadata HALRecordStore::rebuiltWords(const Metadata* known) con
     return rebuilt;
 }
 
-HALRecordStore::Files HALRecordStore::readableFiles(const std::u16string& folder)
+bool HALRecordStore::copyFilesTo(const std::u16string& into) const
 {
-    Files files;
-    for (std::u16string& name : filesMatching(folder + u"*")) {
+    for (const std::u16string& name : filesMatching(pathOf(u"*"))) {
         HANDLE file = INVALID_HANDLE_VALUE;
-        if (openForReading(folder + name, &file) != 0) {
+        if (openForReading(pathOf(name), &file) != 0) {
             continue;  // nothing of it can be kept
         }
         int32_t size = 0;
@@ -296,17 +295,7 @@ HALRecordStore::Files HALRecordStore::readableFiles(const std::u16string& folder
                                   read == static_cast<DWORD>(size));
         }
         CloseHandle(file);
-        if (whole) {
-            files.emplace(std::move(name), std::move(bytes));
-        }
-    }
-    return files;
-}
-
-bool HALRecordStore::writeFiles(const std::u16string& into, const Files& files)
-{
-    for (const auto& [name, bytes] : files) {
-        if (!writeFlushed(into + name, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+        if (whole && !writeFlushed(into + name, bytes.data(), static_cast<uint32_t>(size))) {
             return false;
         }
     }
@@ -315,7 +304,8 @@ bool HALRecordStore::writeFiles(const std::u16string& into, const Files& files)
 
 // ---- Commit protocol --------------------------------------------------------------
 
-bool HALRecordStore::writeFlushed(const std::u16string& path, const void* bytes, uint32_t length)
+bool HALRecordStore::writeFlushed(const std::u16string& path, const void* bytes,
+                                  uint32_t length) const
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

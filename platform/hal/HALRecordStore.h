@@ -33,7 +33,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -113,13 +112,9 @@ struct HALRecordStore {
     // the next id past the highest and never below `known`'s, a version
     // after `known`'s; `known` may be null.
     Metadata rebuiltWords(const Metadata* known) const;
-    // The files of a folder (a Windows path ending in a backslash) that can
-    // be read whole, by name: what a copy of it keeps.
-    using Files = std::map<std::u16string, std::vector<uint8_t>>;
-    static Files readableFiles(const std::u16string& folder);
-    // Writes the files into the folder `into` (ending in a backslash,
-    // existing), each flushed; false when one is not written.
-    static bool writeFiles(const std::u16string& into, const Files& files);
+    // Copies every readable file of the store folder into the folder `into`
+    // (ending in a backslash, existing); false when a copy is not written.
+    bool copyFilesTo(const std::u16string& into) const;
     // Makes the folder's entries durable.
     bool syncFolder() const;
 
@@ -154,7 +149,7 @@ private:
 
     // Writes a file under a temporary name and flushes it; the file is
     // removed again when any step fails.
-    static bool writeFlushed(const std::u16string& path, const void* bytes, uint32_t length);
+    bool writeFlushed(const std::u16string& path, const void* bytes, uint32_t length) const;
     // Writes the words into the metadata's temporary file, flushed.
     bool stageMetadata(const Metadata& words) const;
     // Renames the staged metadata over "metadata.info" (not yet durable).

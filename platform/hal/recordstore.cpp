@@ -232,8 +232,7 @@ std::u16string keepAside(const HALRecordStore* store, std::u16string_view name)
     if (!CreateDirectoryW(keeping.c_str(), nullptr)) {
         return {};
     }
-    if (!HALRecordStore::writeFiles(keeping,
-                                    HALRecordStore::readableFiles(std::u16string(store->folder))) ||
+    if (!store->copyFilesTo(keeping) ||
         !MoveFileExW(keeping.c_str(), pending.c_str(), MOVEFILE_WRITE_THROUGH)) {
         removeFolderOfFiles(keeping);
         return {};

@@ -1,5 +1,6 @@
 // RecordStore over the platform's stores in a temporary application folder:
-// opening, records, argument checks, closed stores and listeners.
+// opening, records, argument checks, closed stores, listeners, and a store
+// changed by another thread.
 
 #include <climits>
 #include <string>

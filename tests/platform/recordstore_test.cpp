@@ -1,5 +1,6 @@
-// Record stores on disk: the file layout, restarts, names, damaged files,
-// stores cut short at every step of a change, and a full disk.
+// Record stores on disk: the file layout, restarts, names, damaged files and
+// the copies kept of them, stores cut short at every step of a change or of
+// a mend, a full disk, and what the VM lock lets readers see of a change.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,18 @@ std::string metadataBytes(int32_t lastModified, int32_t version, int32_t nextId,
         appendLE32(bytes, static_cast<uint32_t>(word));
     }
     return bytes;
+}
+
+// Runs the work with the disk stopped from the step on, as if the process
+// were killed there; true when the work took no more steps than that, so
+// nothing of it was cut.
+bool runStoppedAt(uint32_t step, const std::function<void()>& work)
+{
+    wince::setDiskFault(wince::DiskFault::Halt, step);
+    work();
+    bool whole = wince::diskSteps() <= step;
+    wince::setDiskFault(wince::DiskFault::None);
+    return whole;
 }
 
 struct Closer {
@@ -653,10 +666,7 @@ TEST_F(KeptCopies, KeepingAsideStoppedAtAnyStepEndsInOneWholeCopy)
             app.write("database/store-hurt/" + std::string(damage.file), "junk");
             std::map<std::string, std::string> found = filesUnder("store-hurt");
             restart();
-            wince::setDiskFault(wince::DiskFault::Halt, step);
-            openSilently(u"hurt", false);
-            reachedEnd = wince::diskSteps() <= step;
-            wince::setDiskFault(wince::DiskFault::None);
+            reachedEnd = runStoppedAt(step, [&] { openSilently(u"hurt", false); });
 
             restart();
             Store store;
@@ -684,10 +694,7 @@ TEST_F(KeptCopies, ACopyOfADeletedStoreIsNotTakenForItsSuccessor)
         fs::remove_all(fs::path(app.path()) / "database");
         std::map<std::string, std::string> found = damagedStore("first");
         restart();
-        wince::setDiskFault(wince::DiskFault::Halt, step);
-        openSilently(u"hurt", false);
-        bool end = wince::diskSteps() <= step;
-        wince::setDiskFault(wince::DiskFault::None);
+        bool end = runStoppedAt(step, [&] { openSilently(u"hurt", false); });
         std::vector<std::string> entries = databaseEntries();
         std::erase(entries, "store-hurt");
         bool whole = entries.size() == 1 && filesUnder("store-hurt") == found &&
@@ -839,10 +846,7 @@ TEST_F(CutShort, AChangeStoppedAtAnyStepLeavesTheOldOrTheNewStore)
             build();
             {
                 Store store = open("cut", false);
-                wince::setDiskFault(wince::DiskFault::Halt, step);
-                change.run(store.get());
-                reachedEnd = wince::diskSteps() <= step;
-                wince::setDiskFault(wince::DiskFault::None);
+                reachedEnd = runStoppedAt(step, [&] { change.run(store.get()); });
             }
             Contents found = reopen(change.what);
             EXPECT_TRUE(found == before || found == after) << found;
@@ -863,10 +867,7 @@ TEST_F(CutShort, CreatingAStoreStoppedAtAnyStepLeavesNoStoreOrANewOne)
         SCOPED_TRACE("stopped at step " + std::to_string(step));
         fs::remove_all(fs::path(app.path()) / "database");
         restart();
-        wince::setDiskFault(wince::DiskFault::Halt, step);
-        openStatus(u"cut", true);
-        reachedEnd = wince::diskSteps() <= step;
-        wince::setDiskFault(wince::DiskFault::None);
+        reachedEnd = runStoppedAt(step, [] { openStatus(u"cut", true); });
         restart();
         Store store;
         int32_t status = openStatus(u"cut", false, &store);
@@ -886,10 +887,7 @@ TEST_F(CutShort, DeletingAStoreStoppedAtAnyStepLeavesItWholeOrGone)
         SCOPED_TRACE("stopped at step " + std::to_string(step));
         build();
         Contents before = reopen("delete store");
-        wince::setDiskFault(wince::DiskFault::Halt, step);
-        HAL_deleteRecordStore(u"cut", 3);
-        reachedEnd = wince::diskSteps() <= step;
-        wince::setDiskFault(wince::DiskFault::None);
+        reachedEnd = runStoppedAt(step, [] { HAL_deleteRecordStore(u"cut", 3); });
         restart();
         Store store;
         if (openStatus(u"cut", false, &store) == 0) {
