@@ -136,6 +136,26 @@ bool lengthOf(HANDLE file, int32_t* length)
     return true;
 }
 
+// A whole file's bytes; false when it cannot be read.
+bool readWhole(const std::u16string& path, std::vector<uint8_t>* bytes)
+{
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (openForReading(path, &file) != 0) {
+        return false;
+    }
+    int32_t size = 0;
+    DWORD read = 0;
+    bool whole = lengthOf(file, &size);
+    if (whole) {
+        bytes->resize(static_cast<size_t>(size));
+        whole = size == 0 ||
+                (ReadFile(file, bytes->data(), static_cast<DWORD>(size), &read, nullptr) &&
+                 read == static_cast<DWORD>(size));
+    }
+    CloseHandle(file);
+    return whole;
+}
+
 }  // namespace
 
 // ---- File formats ------------------------------------------------------------
@@ -280,22 +300,42 @@ HALRecordStore::Metadata HALRecordStore::rebuiltWords(const Metadata* known) con
 bool HALRecordStore::copyFilesTo(const std::u16string& into) const
 {
     for (const std::u16string& name : filesMatching(pathOf(u"*"))) {
-        HANDLE file = INVALID_HANDLE_VALUE;
-        if (openForReading(pathOf(name), &file) != 0) {
+        std::vector<uint8_t> bytes;
+        if (!readWhole(pathOf(name), &bytes)) {
             continue;  // nothing of it can be kept
         }
-        int32_t size = 0;
-        std::vector<uint8_t> bytes;
-        DWORD read = 0;
-        bool whole = lengthOf(file, &size);
-        if (whole) {
-            bytes.resize(static_cast<size_t>(size));
-            whole = size == 0 || (ReadFile(file, bytes.data(), static_cast<DWORD>(size), &read,
-                                           nullptr) &&
-                                  read == static_cast<DWORD>(size));
+        if (!writeFlushed(into + name, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+            return false;
         }
-        CloseHandle(file);
-        if (whole && !writeFlushed(into + name, bytes.data(), static_cast<uint32_t>(size))) {
+    }
+    return true;
+}
+
+bool HALRecordStore::filesKeptIn(const std::u16string& copy) const
+{
+    // The copy's leftovers that recover() may have made a record of:
+    // (record name, leftover name).
+    std::vector<std::pair<std::u16string, std::u16string>> leftovers;
+    for (const std::u16string& name : filesMatching(copy + u"~*")) {
+        int32_t id = 0;
+        int32_t version = 0;
+        if (parseLeftover(name, kPutPrefix, &id, &version) ||
+            parseLeftover(name, kDeletePrefix, &id, &version)) {
+            leftovers.emplace_back(recordName(id), name);
+        }
+    }
+    auto sameIn = [&](const std::u16string& name, const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> kept;
+        return readWhole(copy + name, &kept) && kept == bytes;
+    };
+    for (const std::u16string& name : filesMatching(pathOf(u"*"))) {
+        std::vector<uint8_t> bytes;
+        if (name == kMetadataTemp || !readWhole(pathOf(name), &bytes) || sameIn(name, bytes)) {
+            continue;
+        }
+        if (std::none_of(leftovers.begin(), leftovers.end(), [&](const auto& leftover) {
+                return leftover.first == name && sameIn(leftover.second, bytes);
+            })) {
             return false;
         }
     }
@@ -329,10 +369,10 @@ bool HALRecordStore::stageMetadata(const Metadata& next) const
     return writeFlushed(pathOf(kMetadataTemp), bytes, sizeof(bytes));
 }
 
-bool HALRecordStore::publishMetadata() const
+bool HALRecordStore::publishMetadata(bool durable) const
 {
     return MoveFileExW(pathOf(kMetadataTemp).c_str(), pathOf(kMetadataName).c_str(),
-                       MOVEFILE_REPLACE_EXISTING);
+                       MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0));
 }
 
 bool HALRecordStore::commitMetadata(const Metadata& next) const
@@ -340,8 +380,7 @@ bool HALRecordStore::commitMetadata(const Metadata& next) const
     if (!stageMetadata(next)) {
         return false;
     }
-    if (!MoveFileExW(pathOf(kMetadataTemp).c_str(), pathOf(kMetadataName).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!publishMetadata(true)) {
         DeleteFileW(pathOf(kMetadataTemp).c_str());
         return false;
     }
@@ -455,7 +494,7 @@ int32_t HALRecordStore::put(int32_t id, const int8_t* data, int32_t length, cons
     bool whole = false;
     {
         ViewLock shown;
-        committed = publishMetadata();
+        committed = publishMetadata(false);
         if (committed) {
             words = next;
             whole = MoveFileExW(temp.c_str(), pathOf(recordName(id)).c_str(),
@@ -468,6 +507,8 @@ int32_t HALRecordStore::put(int32_t id, const int8_t* data, int32_t length, cons
         DeleteFileW(temp.c_str());
         return 7;
     }
+    // The change stands and readers see it already, so a failed sync is no
+    // failure of the change: 7 would have the caller make it again.
     syncFolder();
     return whole ? 0 : 7;  // committed: the next change or open finishes it
 }
@@ -534,7 +575,7 @@ int32_t HALRecordStore::remove(int32_t id)
     {
         ViewLock shown;
         if (MoveFileExW(record.c_str(), marker.c_str(), 0)) {
-            committed = publishMetadata();
+            committed = publishMetadata(false);
             if (committed) {
                 words = next;
             } else {

@@ -115,6 +115,10 @@ struct HALRecordStore {
     // Copies every readable file of the store folder into the folder `into`
     // (ending in a backslash, existing); false when a copy is not written.
     bool copyFilesTo(const std::u16string& into) const;
+    // True when every readable file of the store folder is in the folder
+    // `copy` with the same bytes, as such or as the leftover that recover()
+    // made it from; the staged metadata aside.
+    bool filesKeptIn(const std::u16string& copy) const;
     // Makes the folder's entries durable.
     bool syncFolder() const;
 
@@ -152,8 +156,9 @@ private:
     bool writeFlushed(const std::u16string& path, const void* bytes, uint32_t length) const;
     // Writes the words into the metadata's temporary file, flushed.
     bool stageMetadata(const Metadata& words) const;
-    // Renames the staged metadata over "metadata.info" (not yet durable).
-    bool publishMetadata() const;
+    // Renames the staged metadata over "metadata.info", durable when it
+    // returns if asked to be.
+    bool publishMetadata(bool durable) const;
     // Reads the words on the disk and checks that the record exists, as a
     // change of an existing record begins.
     int32_t changeOf(int32_t id, Metadata* disk) const;

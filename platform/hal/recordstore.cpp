@@ -194,11 +194,12 @@ std::string narrow(std::u16string_view text)
 //   "~keeping-<name>"     the copy being made; one found at the start of a
 //                         salvage was cut short and is made again;
 //   "~kept-<name>"        the whole copy of a damage not mended yet; every
-//                         salvage until the mend takes it as it is;
+//                         salvage of that damage takes it as it is;
 //   "damaged-<name>-<n>"  the copy once the store is mended (settled), the
 //                         first free n.
 // A copy is settled by the salvage that mends the store, or else by the next
-// open or delete of the store, so a later damage is kept again.
+// open or delete of the store, or by the salvage of a later damage, which
+// then keeps its own.
 
 constexpr std::u16string_view kKeptPrefix = u"damaged-";
 constexpr std::u16string_view kKeepingPrefix = u"~keeping-";
@@ -216,14 +217,58 @@ std::string shownFolder(const std::u16string& path)
     return narrow(inside.substr(0, inside.size() - 1));
 }
 
+// Gives the store's pending copy its lasting name; that path, or empty (said
+// on stderr) when the copy cannot be renamed.
+std::u16string settle(std::u16string_view name)
+{
+    std::u16string pending = keptPath(kPendingPrefix, name);
+    for (int64_t n = 1;; ++n) {
+        std::string digits = std::to_string(n);
+        std::u16string kept = keptPath(kKeptPrefix, std::u16string(name) + u"-" +
+                                                        std::u16string(digits.begin(), digits.end()));
+        if (MoveFileExW(pending.c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            return kept;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            std::fprintf(stderr, "Record store %s: the copy in database\\%s could not be renamed\n",
+                         narrow(name).c_str(), shownFolder(pending).c_str());
+            return {};
+        }
+    }
+}
+
+void settleIfPending(std::u16string_view name)
+{
+    if (isFolder(keptPath(kPendingPrefix, name))) {
+        settle(name);
+    }
+}
+
+// True when the pending copy holds the store as found now: every file of
+// the store, and room for a folder in the place of the metadata.
+bool holdsDamage(const HALRecordStore* store, const std::u16string& pending)
+{
+    std::u16string metadata = store->pathOf(HALRecordStore::kMetadataName);
+    return store->filesKeptIn(pending) &&
+           !(isFolder(metadata) &&
+             GetFileAttributesW((pending + HALRecordStore::kMetadataName).c_str()) !=
+                 INVALID_FILE_ATTRIBUTES);
+}
+
 // The store's whole copy of the damage not yet mended, made first when
-// there is none. Empty when no copy could be made; nothing of the store is
-// changed here.
+// there is none. A pending copy that does not hold the store as found is of
+// an earlier damage and is settled first. Empty when no copy could be made;
+// nothing of the store is changed here.
 std::u16string keepAside(const HALRecordStore* store, std::u16string_view name)
 {
     std::u16string pending = keptPath(kPendingPrefix, name);
     if (isFolder(pending)) {
-        return pending;
+        if (holdsDamage(store, pending)) {
+            return pending;
+        }
+        if (settle(name).empty()) {
+            return {};
+        }
     }
     std::u16string keeping = keptPath(kKeepingPrefix, name);
     if (isFolder(keeping) && !removeFolderOfFiles(keeping)) {
@@ -238,32 +283,6 @@ std::u16string keepAside(const HALRecordStore* store, std::u16string_view name)
         return {};
     }
     return pending;
-}
-
-// Gives the store's copy of a mended damage its lasting name; the copy's
-// path, the pending one when it could not be renamed.
-std::u16string settle(std::u16string_view name)
-{
-    std::u16string pending = keptPath(kPendingPrefix, name);
-    for (int32_t n = 1; n <= 1000; ++n) {
-        std::string digits = std::to_string(n);
-        std::u16string kept = keptPath(kKeptPrefix, std::u16string(name) + u"-" +
-                                                        std::u16string(digits.begin(), digits.end()));
-        if (MoveFileExW(pending.c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            return kept;
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            break;
-        }
-    }
-    return pending;
-}
-
-void settleIfPending(std::u16string_view name)
-{
-    if (isFolder(keptPath(kPendingPrefix, name))) {
-        settle(name);
-    }
 }
 
 // A store whose metadata is lost or disagrees with its record files: the
@@ -297,13 +316,17 @@ int32_t salvage(HALRecordStore* store, std::u16string_view name,
     }
     HALRecordStore::Metadata words;
     std::u16string metadata = store->pathOf(HALRecordStore::kMetadataName);
-    bool mended = !isFolder(metadata) ||
-                  MoveFileExW(metadata.c_str(), (kept + HALRecordStore::kMetadataName).c_str(),
-                              MOVEFILE_WRITE_THROUGH);
-    mended = mended && store->recover(committed);
-    if (mended) {
-        words = store->rebuiltWords(known);
-        mended = store->commitMetadata(words);
+    bool mended = false;
+    {
+        HALRecordStore::ViewLock shown;  // another handle on the store may read it
+        mended = !isFolder(metadata) ||
+                 MoveFileExW(metadata.c_str(), (kept + HALRecordStore::kMetadataName).c_str(),
+                             MOVEFILE_WRITE_THROUGH);
+        mended = mended && store->recover(committed);
+        if (mended) {
+            words = store->rebuiltWords(known);
+            mended = store->commitMetadata(words);
+        }
     }
     if (!mended) {
         std::fprintf(stderr,
@@ -312,7 +335,9 @@ int32_t salvage(HALRecordStore* store, std::u16string_view name,
                      shown.c_str(), what, shownFolder(kept).c_str());
         return 7;
     }
-    kept = settle(name);
+    if (std::u16string settled = settle(name); !settled.empty()) {
+        kept = settled;
+    }
     std::fprintf(stderr,
                  "Record store %s: %s; rebuilt from its %d record files, the store as found is "
                  "kept in database\\%s\n",
@@ -449,16 +474,20 @@ int32_t HAL_deleteRecordStore(const char16_t* name, int32_t length)
     if (!isFolder(folder)) {
         return 0;
     }
-    // The store leaves its name in one step, then its files go.
-    for (int32_t n = 1;; ++n) {
-        std::string digits = std::to_string(n);
-        std::u16string trash = database + std::u16string(kTrashPrefix) +
-                               std::u16string(digits.begin(), digits.end());
-        if (MoveFileExW(folder.c_str(), trash.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            break;
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS || n == 1000) {
-            return 7;
+    // The store leaves its name in one step, then its files go. Another
+    // handle on the store may read it meanwhile.
+    {
+        HALRecordStore::ViewLock shown;
+        for (int32_t n = 1;; ++n) {
+            std::string digits = std::to_string(n);
+            std::u16string trash = database + std::u16string(kTrashPrefix) +
+                                   std::u16string(digits.begin(), digits.end());
+            if (MoveFileExW(folder.c_str(), trash.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                break;
+            }
+            if (GetLastError() != ERROR_ALREADY_EXISTS || n == 1000) {
+                return 7;
+            }
         }
     }
     emptyTrash();

@@ -10,11 +10,12 @@
 //      lock back at its depth after leaving it.
 //   2. the VM lock. A change holding the record-store lock takes it (one
 //      level) only for the steps a reader can see; writing and flushing
-//      files and syncing folders run without it. Every read holds it (one
-//      more level when the caller has it already). So a caller that holds
-//      the VM lock across several reads sees every change whole or not at
-//      all, and no thread waits for the record-store lock holding the VM
-//      lock.
+//      files and syncing folders run without it. Mending a damaged store at
+//      its open, and deleting a store, hold it across their renames, durable
+//      ones included. Every read holds it (one more level when the caller
+//      has it already). So a caller that holds the VM lock across several
+//      reads sees every change whole or not at all, and no thread waits for
+//      the record-store lock holding the VM lock.
 //   3. the handles' lock (in recordstore.cpp), held for a moment to count
 //      the changes under way on a handle and to close it; no other lock is
 //      waited for while it is held.

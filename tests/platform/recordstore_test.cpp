@@ -726,6 +726,38 @@ TEST_F(KeptCopies, ACopyOfADeletedStoreIsNotTakenForItsSuccessor)
     EXPECT_EQ(filesUnder("damaged-hurt-2"), second);
 }
 
+// A copy left pending after its store was mended (its rename failed) is of
+// an earlier damage: a new damage is kept in a copy of its own, with the
+// junk metadata and the change it cut short, and the old copy is settled
+// first, past any number of names taken.
+TEST_F(KeptCopies, ANewDamageBesideAnOldPendingCopyIsKeptToo)
+{
+    for (int taken : {0, 1000}) {
+        SCOPED_TRACE(std::to_string(taken) + " names taken");
+        fs::remove_all(fs::path(app.path()) / "database");
+        for (int n = 1; n <= taken; ++n) {
+            fs::create_directories(fs::path(app.path()) / "database" /
+                                   ("damaged-hurt-" + std::to_string(n)));
+        }
+        app.write("database/~kept-hurt/metadata.info", "old junk");
+        app.write("database/~kept-hurt/record-1.bin", "one");
+        std::map<std::string, std::string> old = filesUnder("~kept-hurt");
+        app.write("database/store-hurt/record-1.bin", "one");
+        app.write("database/store-hurt/record-2.bin", "two");
+        app.write("database/store-hurt/metadata.info", "new junk");
+        app.write("database/store-hurt/~put-3-9.tmp", "three");
+        std::map<std::string, std::string> found = filesUnder("store-hurt");
+        restart();
+        Store store;
+        ASSERT_EQ(openSilently(u"hurt", false, &store), 0);
+        EXPECT_EQ(contents(store.get()).records,
+                  (std::map<int32_t, std::string>{{1, "one"}, {2, "two"}}));
+        EXPECT_EQ(filesUnder("damaged-hurt-" + std::to_string(taken + 1)), old);
+        EXPECT_EQ(filesUnder("damaged-hurt-" + std::to_string(taken + 2)), found);
+        EXPECT_EQ(databaseEntries().size(), size_t(taken) + 3);
+    }
+}
+
 TEST_F(RecordStores, ADamagedStoreOnAFullDiskIsLeftAsFound)
 {
     Store made = open("hurt");
