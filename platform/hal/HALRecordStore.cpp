@@ -8,13 +8,13 @@
 
 #include "hal/device.h"
 #include "hal/memory.h"
+#include "hal/thread.h"
 #include "wince/byteorder.h"
 #include "wince/file.h"
 #include "wince/folder.h"
 
 namespace {
 
-constexpr char16_t kMetadataName[] = u"metadata.info";
 constexpr char16_t kMetadataTemp[] = u"~metadata.tmp";
 constexpr std::u16string_view kRecordPrefix = u"record-";
 constexpr std::u16string_view kRecordSuffix = u".bin";
@@ -136,6 +136,26 @@ bool lengthOf(HANDLE file, int32_t* length)
     return true;
 }
 
+// A whole file's bytes; false when it cannot be read.
+bool readWhole(const std::u16string& path, std::vector<uint8_t>* bytes)
+{
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (openForReading(path, &file) != 0) {
+        return false;
+    }
+    int32_t size = 0;
+    DWORD read = 0;
+    bool whole = lengthOf(file, &size);
+    if (whole) {
+        bytes->resize(static_cast<size_t>(size));
+        whole = size == 0 ||
+                (ReadFile(file, bytes->data(), static_cast<DWORD>(size), &read, nullptr) &&
+                 read == static_cast<DWORD>(size));
+    }
+    CloseHandle(file);
+    return whole;
+}
+
 }  // namespace
 
 // ---- File formats ------------------------------------------------------------
@@ -187,6 +207,16 @@ std::u16string HALRecordStore::recordName(int32_t id)
 }
 
 // ---- Handle ------------------------------------------------------------------
+
+HALRecordStore::ViewLock::ViewLock()
+{
+    HAL_lockVM();
+}
+
+HALRecordStore::ViewLock::~ViewLock()
+{
+    HAL_unlockVM();
+}
 
 HALRecordStore* HALRecordStore::create(std::u16string_view path)
 {
@@ -270,22 +300,42 @@ HALRecordStore::Metadata HALRecordStore::rebuiltWords(const Metadata* known) con
 bool HALRecordStore::copyFilesTo(const std::u16string& into) const
 {
     for (const std::u16string& name : filesMatching(pathOf(u"*"))) {
-        HANDLE file = INVALID_HANDLE_VALUE;
-        if (openForReading(pathOf(name), &file) != 0) {
+        std::vector<uint8_t> bytes;
+        if (!readWhole(pathOf(name), &bytes)) {
             continue;  // nothing of it can be kept
         }
-        int32_t size = 0;
-        std::vector<uint8_t> bytes;
-        DWORD read = 0;
-        bool whole = lengthOf(file, &size);
-        if (whole) {
-            bytes.resize(static_cast<size_t>(size));
-            whole = size == 0 || (ReadFile(file, bytes.data(), static_cast<DWORD>(size), &read,
-                                           nullptr) &&
-                                  read == static_cast<DWORD>(size));
+        if (!writeFlushed(into + name, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+            return false;
         }
-        CloseHandle(file);
-        if (whole && !writeFlushed(into + name, bytes.data(), static_cast<uint32_t>(size))) {
+    }
+    return true;
+}
+
+bool HALRecordStore::filesKeptIn(const std::u16string& copy) const
+{
+    // The copy's leftovers that recover() may have made a record of:
+    // (record name, leftover name).
+    std::vector<std::pair<std::u16string, std::u16string>> leftovers;
+    for (const std::u16string& name : filesMatching(copy + u"~*")) {
+        int32_t id = 0;
+        int32_t version = 0;
+        if (parseLeftover(name, kPutPrefix, &id, &version) ||
+            parseLeftover(name, kDeletePrefix, &id, &version)) {
+            leftovers.emplace_back(recordName(id), name);
+        }
+    }
+    auto sameIn = [&](const std::u16string& name, const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> kept;
+        return readWhole(copy + name, &kept) && kept == bytes;
+    };
+    for (const std::u16string& name : filesMatching(pathOf(u"*"))) {
+        std::vector<uint8_t> bytes;
+        if (name == kMetadataTemp || !readWhole(pathOf(name), &bytes) || sameIn(name, bytes)) {
+            continue;
+        }
+        if (std::none_of(leftovers.begin(), leftovers.end(), [&](const auto& leftover) {
+                return leftover.first == name && sameIn(leftover.second, bytes);
+            })) {
             return false;
         }
     }
@@ -312,20 +362,38 @@ bool HALRecordStore::writeFlushed(const std::u16string& path, const void* bytes,
     return ok;
 }
 
-bool HALRecordStore::commitMetadata(const Metadata& next) const
+bool HALRecordStore::stageMetadata(const Metadata& next) const
 {
     uint8_t bytes[kMetadataBytes];
     encodeMetadata(next, bytes);
-    std::u16string temp = pathOf(kMetadataTemp);
-    if (!writeFlushed(temp, bytes, sizeof(bytes))) {
+    return writeFlushed(pathOf(kMetadataTemp), bytes, sizeof(bytes));
+}
+
+bool HALRecordStore::publishMetadata(bool durable) const
+{
+    return MoveFileExW(pathOf(kMetadataTemp).c_str(), pathOf(kMetadataName).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0));
+}
+
+bool HALRecordStore::commitMetadata(const Metadata& next) const
+{
+    if (!stageMetadata(next)) {
         return false;
     }
-    if (!MoveFileExW(temp.c_str(), pathOf(kMetadataName).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temp.c_str());
+    if (!publishMetadata(true)) {
+        DeleteFileW(pathOf(kMetadataTemp).c_str());
         return false;
     }
     return true;
+}
+
+bool HALRecordStore::syncFolder() const
+{
+    // A write-through move of the metadata onto itself changes nothing and
+    // returns once the folder is on the disk.
+    std::u16string metadata = pathOf(kMetadataName);
+    return MoveFileExW(metadata.c_str(), metadata.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 std::vector<HALRecordStore::Leftover> HALRecordStore::leftovers() const
@@ -397,14 +465,16 @@ bool HALRecordStore::discardLeftovers() const
     return clean;
 }
 
-bool HALRecordStore::refresh()
+bool HALRecordStore::refresh(Metadata* disk) const
 {
-    Metadata disk;
-    if (loadMetadata(&disk) != Load::Ok || !recover(disk)) {
+    if (loadMetadata(disk) != Load::Ok) {
         return false;
     }
-    words = disk;
-    return true;
+    if (leftovers().empty()) {
+        return true;
+    }
+    ViewLock shown;  // finishing a leftover changes what readers see
+    return recover(*disk);
 }
 
 // ---- Changes ----------------------------------------------------------------------
@@ -416,33 +486,49 @@ int32_t HALRecordStore::put(int32_t id, const int8_t* data, int32_t length, cons
     if (!writeFlushed(temp, data, static_cast<uint32_t>(length))) {
         return 7;
     }
-    if (!commitMetadata(next)) {
+    if (!stageMetadata(next)) {
         DeleteFileW(temp.c_str());
         return 7;
     }
-    words = next;
-    if (!MoveFileExW(temp.c_str(), pathOf(recordName(id)).c_str(), MOVEFILE_REPLACE_EXISTING) &&
-        !recover(next)) {
-        return 7;  // committed: the next change or open finishes it
+    bool committed = false;
+    bool whole = false;
+    {
+        ViewLock shown;
+        committed = publishMetadata(false);
+        if (committed) {
+            words = next;
+            whole = MoveFileExW(temp.c_str(), pathOf(recordName(id)).c_str(),
+                                MOVEFILE_REPLACE_EXISTING) ||
+                    recover(next);
+        }
     }
-    return 0;
+    if (!committed) {
+        DeleteFileW(pathOf(kMetadataTemp).c_str());
+        DeleteFileW(temp.c_str());
+        return 7;
+    }
+    // The change stands and readers see it already, so a failed sync is no
+    // failure of the change: 7 would have the caller make it again.
+    syncFolder();
+    return whole ? 0 : 7;  // committed: the next change or open finishes it
 }
 
 int32_t HALRecordStore::add(const int8_t* data, int32_t length, int32_t* id)
 {
-    if (!refresh()) {
+    Metadata disk;
+    if (!refresh(&disk)) {
         return 7;
     }
-    if (words.nextId == INT32_MAX) {
+    if (disk.nextId == INT32_MAX) {
         return 7;  // no id left
     }
-    Metadata next = words;
+    Metadata next = disk;
     next.version++;
     next.nextId++;
     next.count++;
     next.size += length;
     next.lastModified = now();
-    int32_t newId = words.nextId;
+    int32_t newId = disk.nextId;
     int32_t status = put(newId, data, length, next);
     if (status == 0) {
         *id = newId;
@@ -450,9 +536,9 @@ int32_t HALRecordStore::add(const int8_t* data, int32_t length, int32_t* id)
     return status;
 }
 
-int32_t HALRecordStore::changeOf(int32_t id)
+int32_t HALRecordStore::changeOf(int32_t id, Metadata* disk) const
 {
-    if (!refresh()) {
+    if (!refresh(disk)) {
         return 7;
     }
     int32_t size = 0;
@@ -461,10 +547,10 @@ int32_t HALRecordStore::changeOf(int32_t id)
 
 int32_t HALRecordStore::set(int32_t id, const int8_t* data, int32_t length)
 {
-    if (int32_t status = changeOf(id)) {
+    Metadata next;
+    if (int32_t status = changeOf(id, &next)) {
         return status;
     }
-    Metadata next = words;
     next.version++;
     next.lastModified = now();
     return put(id, data, length, next);
@@ -472,25 +558,40 @@ int32_t HALRecordStore::set(int32_t id, const int8_t* data, int32_t length)
 
 int32_t HALRecordStore::remove(int32_t id)
 {
-    if (int32_t status = changeOf(id)) {
+    Metadata next;
+    if (int32_t status = changeOf(id, &next)) {
         return status;
     }
-    Metadata next = words;
     next.version++;
     next.count--;
     next.lastModified = now();
+    if (!stageMetadata(next)) {
+        return 7;
+    }
     std::u16string record = pathOf(recordName(id));
     std::u16string marker = pathOf(std::u16string(kDeletePrefix) + decimal(id) + u"-" +
                                    versionText(next.version) + std::u16string(kTempSuffix));
-    if (!MoveFileExW(record.c_str(), marker.c_str(), 0)) {
+    bool committed = false;
+    {
+        ViewLock shown;
+        if (MoveFileExW(record.c_str(), marker.c_str(), 0)) {
+            committed = publishMetadata(false);
+            if (committed) {
+                words = next;
+            } else {
+                MoveFileExW(marker.c_str(), record.c_str(), MOVEFILE_REPLACE_EXISTING);
+            }
+        }
+    }
+    if (!committed) {
+        DeleteFileW(pathOf(kMetadataTemp).c_str());
         return 7;
     }
-    if (!commitMetadata(next)) {
-        MoveFileExW(marker.c_str(), record.c_str(), MOVEFILE_REPLACE_EXISTING);
-        return 7;
+    // The marker goes once the commit is on the disk; one left here is
+    // removed by recover().
+    if (syncFolder()) {
+        DeleteFileW(marker.c_str());
     }
-    words = next;
-    DeleteFileW(marker.c_str());  // a marker left here is removed by recover()
     return 0;
 }
 

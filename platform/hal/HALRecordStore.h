@@ -18,9 +18,18 @@
 // it otherwise, so the store reads back in its old or its new state. Other
 // names beginning with '~' are unfinished temporary files and are removed.
 //
+// Readers see a change whole: the steps that show it (the renames of the
+// metadata and of the record file, and finishing a leftover) run holding the
+// VM lock, and so does every read (ViewLock). The steps that wait on the
+// disk run without it: the new files are written and flushed before, and
+// the folder is synced after, the renames. The renames of one change reach
+// the disk in the order they are made (the host file system journals them
+// in order); a crash before the sync loses the change or keeps it whole.
+//
 // The words held here are those of the last change made through this
-// handle; every change first reloads them from the disk, so two handles on
-// one store never hand out the same record id.
+// handle (or of its open), written and read holding the VM lock. Every
+// change starts from the words on the disk, so two handles on one store
+// never hand out the same record id.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +37,17 @@
 #include <vector>
 
 struct HALRecordStore {
+    // Holds the VM lock for a scope, one more level when the thread holds it
+    // already, never calling back into the runtime: a read, or the steps of
+    // a change that a reader can see.
+    class ViewLock {
+    public:
+        ViewLock();
+        ~ViewLock();
+        ViewLock(const ViewLock&) = delete;
+        ViewLock& operator=(const ViewLock&) = delete;
+    };
+
     struct Metadata {
         int32_t lastModified = 0;
         int32_t version = 0;
@@ -36,6 +56,7 @@ struct HALRecordStore {
         int32_t count = 0;
     };
     static constexpr size_t kMetadataBytes = 20;
+    static constexpr char16_t kMetadataName[] = u"metadata.info";
 
     enum class Load { Ok, Missing, Damaged };
 
@@ -77,12 +98,15 @@ struct HALRecordStore {
     // Removes every leftover temporary file (a store that has no metadata
     // yet has committed nothing).
     bool discardLeftovers() const;
-    // Writes the words as the new "metadata.info" in one step.
+    // Writes the words as the new "metadata.info" in one step, durable when
+    // it returns.
     bool commitMetadata(const Metadata& words) const;
-    // Reloads the words from the disk and finishes a change cut short; false
-    // when the store is damaged or a leftover could not be handled.
-    bool refresh();
-    // The words on the disk, or the held ones when they cannot be read.
+    // Reads the words on the disk and finishes a change cut short (holding
+    // the VM lock for that); false when the store is damaged or a leftover
+    // could not be handled.
+    bool refresh(Metadata* disk) const;
+    // The words on the disk, or the held ones when they cannot be read. The
+    // caller holds a ViewLock.
     Metadata latest() const;
     // Words that agree with the record files: their count and byte total,
     // the next id past the highest and never below `known`'s, a version
@@ -91,10 +115,17 @@ struct HALRecordStore {
     // Copies every readable file of the store folder into the folder `into`
     // (ending in a backslash, existing); false when a copy is not written.
     bool copyFilesTo(const std::u16string& into) const;
+    // True when every readable file of the store folder is in the folder
+    // `copy` with the same bytes, as such or as the leftover that recover()
+    // made it from; the staged metadata aside.
+    bool filesKeptIn(const std::u16string& copy) const;
+    // Makes the folder's entries durable.
+    bool syncFolder() const;
 
-    // The changes; each needs the record-store lock. Status as the HAL_
-    // operations: 4 for a record that does not exist, 7 when the disk
-    // refuses (the store is then as before).
+    // The changes; each needs the record-store lock and is called without
+    // the VM lock, which it takes for the steps a reader can see. Status as
+    // the HAL_ operations: 4 for a record that does not exist, 7 when the
+    // disk refuses (the store is then as before).
     int32_t add(const int8_t* data, int32_t length, int32_t* id);
     int32_t set(int32_t id, const int8_t* data, int32_t length);
     int32_t remove(int32_t id);
@@ -123,9 +154,14 @@ private:
     // Writes a file under a temporary name and flushes it; the file is
     // removed again when any step fails.
     bool writeFlushed(const std::u16string& path, const void* bytes, uint32_t length) const;
-    // Reloads the words and checks that the record exists, as a change of
-    // an existing record begins.
-    int32_t changeOf(int32_t id);
+    // Writes the words into the metadata's temporary file, flushed.
+    bool stageMetadata(const Metadata& words) const;
+    // Renames the staged metadata over "metadata.info", durable when it
+    // returns if asked to be.
+    bool publishMetadata(bool durable) const;
+    // Reads the words on the disk and checks that the record exists, as a
+    // change of an existing record begins.
+    int32_t changeOf(int32_t id, Metadata* disk) const;
     // Writes the record bytes under the put name of the next version, then
     // commits `next`.
     int32_t put(int32_t id, const int8_t* data, int32_t length, const Metadata& next);

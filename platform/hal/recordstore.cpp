@@ -27,9 +27,9 @@ CRITICAL_SECTION g_lock;
 std::once_flag g_lockMade;
 
 // Holds the record-store lock for the file work, with the VM lock given away
-// meanwhile (the work waits on the disk); the caller gets the VM lock back at
-// its old depth after the record-store lock is left, so the two are never
-// waited for in the other order.
+// meanwhile (the work waits on the disk; see recordstore.h for the order);
+// the caller gets the VM lock back at its old depth after the record-store
+// lock is left.
 class RecordStoreLock {
 public:
     RecordStoreLock()
@@ -155,26 +155,28 @@ std::vector<std::u16string> storeNames()
     return names;
 }
 
-// Removes what deleted stores left in the database folder: their files,
-// then their folders (a folder inside one keeps it).
+// Deletes the files of a folder (a Windows path ending in a backslash),
+// then the folder; false when it stays (a folder inside keeps it).
+bool removeFolderOfFiles(const std::u16string& path)
+{
+    for (auto& [file, inner] : entries(path + u"*")) {
+        if (!inner) {
+            DeleteFileW((path + file).c_str());
+        }
+    }
+    return RemoveDirectoryW(path.c_str());
+}
+
+// Removes what deleted stores left in the database folder.
 void emptyTrash()
 {
     std::u16string database = databaseFolder();
     for (auto& [trash, folder] : entries(database + std::u16string(kTrashPrefix) + u"*")) {
-        if (!folder) {
-            continue;
+        if (folder) {
+            removeFolderOfFiles(database + trash + u"\\");
         }
-        std::u16string path = database + trash + u"\\";
-        for (auto& [file, inner] : entries(path + u"*")) {
-            if (!inner) {
-                DeleteFileW((path + file).c_str());
-            }
-        }
-        RemoveDirectoryW(path.c_str());
     }
 }
-
-constexpr std::u16string_view kKeptPrefix = u"damaged-";
 
 std::string narrow(std::u16string_view text)
 {
@@ -185,30 +187,116 @@ std::string narrow(std::u16string_view text)
     return out;
 }
 
+// ---- Keeping a damaged store aside ---------------------------------------------------
+//
+// Before a damaged store is mended, its files as found are copied, once per
+// damage, into folders of the database folder:
+//   "~keeping-<name>"     the copy being made; one found at the start of a
+//                         salvage was cut short and is made again;
+//   "~kept-<name>"        the whole copy of a damage not mended yet; every
+//                         salvage of that damage takes it as it is;
+//   "damaged-<name>-<n>"  the copy once the store is mended (settled), the
+//                         first free n.
+// A copy is settled by the salvage that mends the store, or else by the next
+// open or delete of the store, or by the salvage of a later damage, which
+// then keeps its own.
+
+constexpr std::u16string_view kKeptPrefix = u"damaged-";
+constexpr std::u16string_view kKeepingPrefix = u"~keeping-";
+constexpr std::u16string_view kPendingPrefix = u"~kept-";
+
+std::u16string keptPath(std::u16string_view prefix, std::u16string_view name)
+{
+    return databaseFolder() + std::u16string(prefix) + std::u16string(name) + u"\\";
+}
+
+// The folder of the database folder a path names, for messages.
+std::string shownFolder(const std::u16string& path)
+{
+    std::u16string_view inside = std::u16string_view(path).substr(databaseFolder().size());
+    return narrow(inside.substr(0, inside.size() - 1));
+}
+
+// Gives the store's pending copy its lasting name; that path, or empty (said
+// on stderr) when the copy cannot be renamed.
+std::u16string settle(std::u16string_view name)
+{
+    std::u16string pending = keptPath(kPendingPrefix, name);
+    for (int64_t n = 1;; ++n) {
+        std::string digits = std::to_string(n);
+        std::u16string kept = keptPath(kKeptPrefix, std::u16string(name) + u"-" +
+                                                        std::u16string(digits.begin(), digits.end()));
+        if (MoveFileExW(pending.c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            return kept;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            std::fprintf(stderr, "Record store %s: the copy in database\\%s could not be renamed\n",
+                         narrow(name).c_str(), shownFolder(pending).c_str());
+            return {};
+        }
+    }
+}
+
+void settleIfPending(std::u16string_view name)
+{
+    if (isFolder(keptPath(kPendingPrefix, name))) {
+        settle(name);
+    }
+}
+
+// True when the pending copy holds the store as found now: every file of
+// the store, and room for a folder in the place of the metadata.
+bool holdsDamage(const HALRecordStore* store, const std::u16string& pending)
+{
+    std::u16string metadata = store->pathOf(HALRecordStore::kMetadataName);
+    return store->filesKeptIn(pending) &&
+           !(isFolder(metadata) &&
+             GetFileAttributesW((pending + HALRecordStore::kMetadataName).c_str()) !=
+                 INVALID_FILE_ATTRIBUTES);
+}
+
+// The store's whole copy of the damage not yet mended, made first when
+// there is none. A pending copy that does not hold the store as found is of
+// an earlier damage and is settled first. Empty when no copy could be made;
+// nothing of the store is changed here.
+std::u16string keepAside(const HALRecordStore* store, std::u16string_view name)
+{
+    std::u16string pending = keptPath(kPendingPrefix, name);
+    if (isFolder(pending)) {
+        if (holdsDamage(store, pending)) {
+            return pending;
+        }
+        if (settle(name).empty()) {
+            return {};
+        }
+    }
+    std::u16string keeping = keptPath(kKeepingPrefix, name);
+    if (isFolder(keeping) && !removeFolderOfFiles(keeping)) {
+        return {};
+    }
+    if (!CreateDirectoryW(keeping.c_str(), nullptr)) {
+        return {};
+    }
+    if (!store->copyFilesTo(keeping) ||
+        !MoveFileExW(keeping.c_str(), pending.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        removeFolderOfFiles(keeping);
+        return {};
+    }
+    return pending;
+}
+
 // A store whose metadata is lost or disagrees with its record files: the
-// files as found are copied into a new folder "damaged-<name>-<n>" of the
-// database folder, then the metadata is rebuilt from the record files. A
-// change cut short is undone when no metadata says it was committed. 7 when
-// the copy or the new metadata cannot be written; the store is then as found.
+// files as found are kept aside (above), a folder in the place of the
+// metadata file is moved into the copy, then the metadata is rebuilt from
+// the record files. A change cut short is undone when no metadata says it
+// was committed. 7 when the copy or the new metadata cannot be written; the
+// store is then as found but for what the copy took in.
 int32_t salvage(HALRecordStore* store, std::u16string_view name,
                 const HALRecordStore::Metadata* known, const char* what)
 {
     std::string shown = narrow(name);
-    std::u16string kept;
-    for (int32_t n = 1;; ++n) {
-        std::string digits = std::to_string(n);
-        kept = databaseFolder() + std::u16string(kKeptPrefix) + std::u16string(name) + u"-" +
-               std::u16string(digits.begin(), digits.end()) + u"\\";
-        if (CreateDirectoryW(kept.c_str(), nullptr)) {
-            break;
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS || n == 1000) {
-            std::fprintf(stderr, "Record store %s: %s; no copy could be made, left as found\n",
-                         shown.c_str(), what);
-            return 7;
-        }
-    }
-    if (!store->copyFilesTo(kept)) {
+    std::u16string kept = keepAside(store, name);
+    if (kept.empty()) {
         std::fprintf(stderr, "Record store %s: %s; no copy could be made, left as found\n",
                      shown.c_str(), what);
         return 7;
@@ -227,23 +315,33 @@ int32_t salvage(HALRecordStore* store, std::u16string_view name,
         }
     }
     HALRecordStore::Metadata words;
-    bool mended = store->recover(committed);
-    if (mended) {
-        words = store->rebuiltWords(known);
-        mended = store->commitMetadata(words);
+    std::u16string metadata = store->pathOf(HALRecordStore::kMetadataName);
+    bool mended = false;
+    {
+        HALRecordStore::ViewLock shown;  // another handle on the store may read it
+        mended = !isFolder(metadata) ||
+                 MoveFileExW(metadata.c_str(), (kept + HALRecordStore::kMetadataName).c_str(),
+                             MOVEFILE_WRITE_THROUGH);
+        mended = mended && store->recover(committed);
+        if (mended) {
+            words = store->rebuiltWords(known);
+            mended = store->commitMetadata(words);
+        }
     }
     if (!mended) {
         std::fprintf(stderr,
                      "Record store %s: %s; the copy is in database\\%s but the store could not "
                      "be mended\n",
-                     shown.c_str(), what, narrow(kept.substr(databaseFolder().size())).c_str());
+                     shown.c_str(), what, shownFolder(kept).c_str());
         return 7;
+    }
+    if (std::u16string settled = settle(name); !settled.empty()) {
+        kept = settled;
     }
     std::fprintf(stderr,
                  "Record store %s: %s; rebuilt from its %d record files, the store as found is "
                  "kept in database\\%s\n",
-                 shown.c_str(), what, words.count,
-                 narrow(kept.substr(databaseFolder().size())).c_str());
+                 shown.c_str(), what, words.count, shownFolder(kept).c_str());
     store->words = words;
     return 0;
 }
@@ -262,7 +360,7 @@ int32_t prepare(HALRecordStore* store, std::u16string_view name)
             (!ids.empty() && ids.back() >= words.nextId)) {
             return salvage(store, name, &words, "metadata.info disagrees with the record files");
         }
-        if (!store->recover(words)) {
+        if (!store->refresh(&words)) {
             return 7;
         }
         break;
@@ -290,6 +388,7 @@ int32_t prepare(HALRecordStore* store, std::u16string_view name)
     case HALRecordStore::Load::Damaged:
         return salvage(store, name, nullptr, "metadata.info is damaged");
     }
+    settleIfPending(name);
     store->words = words;
     return 0;
 }
@@ -370,19 +469,25 @@ int32_t HAL_deleteRecordStore(const char16_t* name, int32_t length)
         return 4;
     }
     std::u16string folder = storeFolder(std::u16string_view(name, size_t(length)));
+    // A copy of a damage of this store is not taken for one of its successor.
+    settleIfPending(std::u16string_view(name, size_t(length)));
     if (!isFolder(folder)) {
         return 0;
     }
-    // The store leaves its name in one step, then its files go.
-    for (int32_t n = 1;; ++n) {
-        std::string digits = std::to_string(n);
-        std::u16string trash = database + std::u16string(kTrashPrefix) +
-                               std::u16string(digits.begin(), digits.end());
-        if (MoveFileExW(folder.c_str(), trash.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            break;
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS || n == 1000) {
-            return 7;
+    // The store leaves its name in one step, then its files go. Another
+    // handle on the store may read it meanwhile.
+    {
+        HALRecordStore::ViewLock shown;
+        for (int32_t n = 1;; ++n) {
+            std::string digits = std::to_string(n);
+            std::u16string trash = database + std::u16string(kTrashPrefix) +
+                                   std::u16string(digits.begin(), digits.end());
+            if (MoveFileExW(folder.c_str(), trash.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                break;
+            }
+            if (GetLastError() != ERROR_ALREADY_EXISTS || n == 1000) {
+                return 7;
+            }
         }
     }
     emptyTrash();
@@ -430,6 +535,7 @@ int32_t storeWord(HALRecordStore* store, int32_t HALRecordStore::Metadata::*word
     if (!out) {
         return 2;
     }
+    HALRecordStore::ViewLock view;
     *out = store->latest().*word;
     return 0;
 }
@@ -474,6 +580,7 @@ int32_t HAL_getNextRecordID(HALRecordStore* store, int32_t* id)
     if (!store || !id) {
         return 2;
     }
+    HALRecordStore::ViewLock view;
     *id = store->latest().nextId;
     return 0;
 }
@@ -515,6 +622,7 @@ int32_t HAL_getRecordSize(HALRecordStore* store, int32_t id, int32_t* size)
     if (!store || !size) {
         return 2;
     }
+    HALRecordStore::ViewLock view;
     return store->recordSize(id, size);
 }
 
@@ -524,6 +632,7 @@ int32_t HAL_getRecord(HALRecordStore* store, int32_t id, int8_t* buffer, int32_t
         return 2;
     }
     int32_t room = buffer ? std::max(*length, 0) : 0;
+    HALRecordStore::ViewLock view;
     return store->readRecord(id, buffer, room, length);
 }
 
@@ -535,6 +644,7 @@ int32_t HAL_getNthRecordID(HALRecordStore* store, int32_t n, int32_t* id)
     if (n < 1) {
         return 4;
     }
+    HALRecordStore::ViewLock view;
     std::vector<int32_t> ids = store->recordIds();
     if (static_cast<size_t>(n) > ids.size()) {
         return 4;

@@ -2,6 +2,23 @@
 // Record stores: one folder per store under the application's database
 // folder, one file per record, and a metadata file per store. Record bytes
 // are Java bytes (int8_t).
+//
+// Locks, in the order they are taken:
+//   1. the record-store lock, one for all stores, held by every change (and
+//      by open and delete of a store) for its file work. A thread gives the
+//      VM lock away (every level) before it waits for it, and gets the VM
+//      lock back at its depth after leaving it.
+//   2. the VM lock. A change holding the record-store lock takes it (one
+//      level) only for the steps a reader can see; writing and flushing
+//      files and syncing folders run without it. Mending a damaged store at
+//      its open, and deleting a store, hold it across their renames, durable
+//      ones included. Every read holds it (one more level when the caller
+//      has it already). So a caller that holds the VM lock across several
+//      reads sees every change whole or not at all, and no thread waits for
+//      the record-store lock holding the VM lock.
+//   3. the handles' lock (in recordstore.cpp), held for a moment to count
+//      the changes under way on a handle and to close it; no other lock is
+//      waited for while it is held.
 
 #include <cstdint>
 
@@ -40,5 +57,5 @@ int32_t HAL_getRecord(HALRecordStore* store, int32_t id, int8_t* buffer, int32_t
 // The id of the n-th record file (1-based, file-system order).
 int32_t HAL_getNthRecordID(HALRecordStore* store, int32_t n, int32_t* id);
 
-// Within the layer: the lock that serialises every change, made at start-up.
+// Within the layer: the record-store lock, made at start-up.
 int32_t HAL_createRecordStoreLock();

@@ -1,7 +1,9 @@
 // RecordStore over the platform's stores in a temporary application folder:
-// opening, records, argument checks, closed stores and listeners.
+// opening, records, argument checks, closed stores, listeners, and a store
+// changed during an allocation or by another thread.
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@
 #include "support/LangTestSupport.h"
 #include "midp/RmsTestSupport.h"
 #include "support/VMFixture.h"
+#include "hal/recordstore.h"
+#include "vm/VMHeap.h"
+#include "vm/VMThread.h"
 
 using namespace javax::microedition::rms;
 using java::lang::ArrayIndexOutOfBoundsException;
@@ -296,6 +301,165 @@ TEST_F(RecordStoreTest, AListenerExceptionReachesTheCallerAfterTheChange)
         [&] { store->addRecord(rmsBytes("a"), 0, 1); }));
     EXPECT_EQ(store->getNumRecords(), 1);
     EXPECT_EQ(ListenerLog::entries(), std::vector<std::string>{"thrower added 1"});
+}
+
+// ---- Changes landing while the VM lock is given away --------------------------------------
+
+// The next allocation finds the heap at its limit, and the collection it
+// runs deletes a record through the platform, as another thread's change
+// can land while an allocation gives the VM lock away.
+class DeleteDuringAllocation {
+public:
+    DeleteDuringAllocation(HALRecordStore* store, int32_t id)
+    {
+        store_ = store;
+        id_ = id;
+        saved_ = _VM_getHeapState();
+        VMHeapState full = saved_;
+        full.currentLimit = 0;
+        _VM_setHeapState(full);
+        previous_ = _VM_setCollectHook(&collect);
+    }
+    ~DeleteDuringAllocation()
+    {
+        _VM_setCollectHook(previous_);
+        release();
+    }
+    static bool deleted() { return store_ == nullptr; }
+
+private:
+    static void release()
+    {
+        VMHeapState now = saved_;
+        now.used = _VM_getHeapState().used;
+        _VM_setHeapState(now);
+    }
+    static void collect(VMInstance* vm)
+    {
+        if (store_) {
+            release();
+            EXPECT_EQ(HAL_deleteRecord(store_, id_), 0);
+            store_ = nullptr;
+        }
+        previous_(vm);
+    }
+
+    static inline HALRecordStore* store_ = nullptr;
+    static inline int32_t id_ = 0;
+    static inline VMHeapState saved_{};
+    static inline VMCollectHook previous_ = nullptr;
+};
+
+// Listing the ids while the array for them is allocated: the record deleted
+// meanwhile is left out, and nothing throws.
+TEST_F(RecordStoreTest, AListingTakesInAChangeMadeWhileItsArrayIsAllocated)
+{
+    using Ids = std::vector<int32_t>;
+    struct Case {
+        const char* name;
+        std::function<Ids(const VMPtr<RecordStore>&)> list;  // deletes record 3 meanwhile
+    };
+    const Case cases[] = {
+        {"record ids",
+         [](const VMPtr<RecordStore>& store) {
+             DeleteDuringAllocation during(store->handle, 3);
+             VMPtr<RecordStore::IntArray> ids = store->getRecordIDs();
+             return Ids(ids->elements(), ids->elements() + ids->length);
+         }},
+        {"enumeration rebuilt",
+         [](const VMPtr<RecordStore>& store) {
+             VMPtr<RecordEnumeration> e = store->enumerateRecords(nullptr, nullptr, false);
+             {
+                 DeleteDuringAllocation during(store->handle, 3);
+                 e->rebuild();
+             }
+             Ids walked;
+             while (e->hasNextElement())
+                 walked.push_back(e->nextRecordId());
+             return walked;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VMPtr<RecordStore> store = openStore(c.name, true);
+        for (const char* text : {"1", "2", "3"})
+            store->addRecord(rmsBytes(text), 0, 1);
+        try {
+            EXPECT_EQ(c.list(store), (Ids{1, 2}));
+        } catch (RecordStoreException* caught) {
+            VMPtr<RecordStoreException> e(caught);
+            ADD_FAILURE() << vmText(e->toString());
+        }
+        EXPECT_TRUE(DeleteDuringAllocation::deleted());
+        EXPECT_EQ(store->getNumRecords(), 2);
+    }
+}
+
+// ---- Threads ---------------------------------------------------------------------------------
+
+// One thread adds 40 records and deletes every other one while this one
+// lists the store again and again: a listing never fails, and a listed
+// record reads back as its own number unless it was deleted since.
+TEST_F(RecordStoreTest, ListingTheStoreWhileAnotherThreadChangesItNeverFails)
+{
+    VMStatic<RecordStore> store;
+    store = openStore("busy", true);
+    std::vector<std::string> writerFaults;
+    VMTestThread writer([&] {
+        for (int32_t n = 1; n <= 40; n++) {
+            try {
+                std::string text = std::to_string(n);
+                int32_t id = store->addRecord(rmsBytes(text), 0, int32_t(text.size()));
+                if (n % 2 == 0)
+                    store->deleteRecord(id - 1);
+            } catch (java::lang::Throwable* caught) {
+                VMPtr<java::lang::Throwable> e(caught);
+                writerFaults.push_back(vmText(e->toString()));
+            }
+        }
+    });
+    std::vector<std::string> faults;
+    auto fault = [&](const std::string& where, RecordStoreException* caught) {
+        VMPtr<RecordStoreException> e(caught);
+        faults.push_back(where + ": " + vmText(e->toString()));
+    };
+    while (!writer.finished()) {
+        std::vector<int32_t> listed;
+        try {
+            VMPtr<RecordStore::IntArray> ids = store->getRecordIDs();
+            listed.assign(ids->elements(), ids->elements() + ids->length);
+        } catch (RecordStoreException* caught) {
+            fault("getRecordIDs", caught);
+        }
+        try {
+            VMPtr<RecordEnumeration> e = store->enumerateRecords(nullptr, nullptr, false);
+            while (e->hasNextElement())
+                e->nextRecordId();
+        } catch (RecordStoreException* caught) {
+            fault("enumerateRecords", caught);
+        }
+        // The writer works at the end: the newest record and the one it
+        // deletes next.
+        for (size_t i = listed.size() > 2 ? listed.size() - 2 : 0; i < listed.size(); i++) {
+            int32_t id = listed[i];
+            try {
+                if (rmsText(store->getRecord(id)) != std::to_string(id))
+                    faults.push_back("record " + std::to_string(id) + " holds another number");
+            } catch (InvalidRecordIDException* caught) {
+                VMPtr<InvalidRecordIDException> deleted(caught);
+            } catch (RecordStoreException* caught) {
+                fault("getRecord", caught);
+            }
+        }
+        VMThread::sleep(VMThread::current(), 5);  // as a frame would
+    }
+    EXPECT_TRUE(writer.join());
+    EXPECT_EQ(writerFaults, std::vector<std::string>{});
+    EXPECT_EQ(faults.size(), 0u) << "first: " << (faults.empty() ? "" : faults.front());
+    VMPtr<RecordStore::IntArray> ids = store->getRecordIDs();
+    ASSERT_EQ(ids->length, 20);
+    for (int32_t i = 0; i < ids->length; i++)
+        EXPECT_EQ((*ids)[i], 2 * (i + 1));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Record stores on disk: the file layout, restarts, names, damaged files,
-// stores cut short at every step of a change, and a full disk.
+// Record stores on disk: the file layout, restarts, names, damaged files and
+// the copies kept of them, stores cut short at every step of a change or of
+// a mend, a full disk, and what the VM lock lets readers see of a change.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -49,6 +51,18 @@ std::string metadataBytes(int32_t lastModified, int32_t version, int32_t nextId,
         appendLE32(bytes, static_cast<uint32_t>(word));
     }
     return bytes;
+}
+
+// Runs the work with the disk stopped from the step on, as if the process
+// were killed there; true when the work took no more steps than that, so
+// nothing of it was cut.
+bool runStoppedAt(uint32_t step, const std::function<void()>& work)
+{
+    wince::setDiskFault(wince::DiskFault::Halt, step);
+    work();
+    bool whole = wince::diskSteps() <= step;
+    wince::setDiskFault(wince::DiskFault::None);
+    return whole;
 }
 
 struct Closer {
@@ -548,6 +562,197 @@ TEST_F(RecordStores, DamagedMetadataIsRebuiltFromTheRecordsAfterTheStoreIsKeptAs
     }
 }
 
+// The entries of the database folder and the files of a copy of a store.
+class KeptCopies : public RecordStores {
+protected:
+    std::vector<std::string> databaseEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(fs::path(app.path()) / "database")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Every file under a folder of the database folder, by relative path.
+    std::map<std::string, std::string> filesUnder(const std::string& folder) const
+    {
+        std::map<std::string, std::string> files;
+        fs::path root = fs::path(app.path()) / "database" / folder;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_directory()) {
+                files[fs::relative(entry.path(), root).string()] = readHostFile(entry.path());
+            }
+        }
+        return files;
+    }
+
+    // Opens quietly enough for a loop: what the store says goes nowhere.
+    int32_t openSilently(const std::u16string& name, bool create, Store* out = nullptr)
+    {
+        testing::internal::CaptureStderr();
+        int32_t status = openStatus(name, create, out);
+        testing::internal::GetCapturedStderr();
+        return status;
+    }
+};
+
+// A folder where the metadata file belongs cannot be read nor written over:
+// it goes into the one copy with the records as found, and the store opens
+// again with its records, however often it is opened.
+TEST_F(KeptCopies, AFolderInPlaceOfTheMetadataIsKeptOnceAndTheStoreOpens)
+{
+    {
+        Store store = open("0");
+        add(store.get(), "settings");
+        add(store.get(), "progress");
+    }
+    fs::remove(storeFolder("0") / "metadata.info");
+    app.write("database/store-0/metadata.info/note.txt", "a note");
+    std::map<std::string, std::string> found = filesUnder("store-0");
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        restart();
+        for (bool create : {false, true}) {
+            Store store;
+            ASSERT_EQ(openSilently(u"0", create, &store), 0);
+            EXPECT_EQ(contents(store.get()).records,
+                      (std::map<int32_t, std::string>{{1, "settings"}, {2, "progress"}}));
+        }
+    }
+    EXPECT_EQ(databaseEntries(), (std::vector<std::string>{"damaged-0-1", "store-0"}));
+    EXPECT_EQ(filesUnder("damaged-0-1"), found);
+
+    // A new damage is kept again, in a copy of its own.
+    app.write("database/store-0/metadata.info", "junk");
+    found = filesUnder("store-0");
+    for (int start = 0; start < 2; ++start) {
+        restart();
+        ASSERT_EQ(openSilently(u"0", false), 0);
+    }
+    EXPECT_EQ(databaseEntries(),
+              (std::vector<std::string>{"damaged-0-1", "damaged-0-2", "store-0"}));
+    EXPECT_EQ(filesUnder("damaged-0-2"), found);
+}
+
+// Damaged stores stopped at every step of keeping them aside and mending
+// them: the next open mends the store and leaves one whole copy of it as it
+// was found, whatever a stopped step left half made.
+TEST_F(KeptCopies, KeepingAsideStoppedAtAnyStepEndsInOneWholeCopy)
+{
+    struct Damage {
+        const char* what;
+        const char* file;  // beside records 1 and 2
+        size_t records;    // once mended
+    };
+    const Damage damages[] = {
+        {"junk metadata", "metadata.info", 2},
+        {"metadata a folder", "metadata.info/inside", 2},
+        {"metadata lost during a delete", "~del-3-4.tmp", 3},
+    };
+    for (const Damage& damage : damages) {
+        bool reachedEnd = false;
+        for (uint32_t step = 0; !reachedEnd; ++step) {
+            SCOPED_TRACE(std::string(damage.what) + ", stopped at step " + std::to_string(step));
+            fs::remove_all(fs::path(app.path()) / "database");
+            app.write("database/store-hurt/record-1.bin", "one");
+            app.write("database/store-hurt/record-2.bin", "two");
+            app.write("database/store-hurt/" + std::string(damage.file), "junk");
+            std::map<std::string, std::string> found = filesUnder("store-hurt");
+            restart();
+            reachedEnd = runStoppedAt(step, [&] { openSilently(u"hurt", false); });
+
+            restart();
+            Store store;
+            ASSERT_EQ(openSilently(u"hurt", false, &store), 0);
+            EXPECT_EQ(contents(store.get()).records.size(), damage.records);
+            EXPECT_EQ(record(store.get(), 2), "two");
+            EXPECT_EQ(databaseEntries(), (std::vector<std::string>{"damaged-hurt-1", "store-hurt"}));
+            EXPECT_EQ(filesUnder("damaged-hurt-1"), found);
+        }
+    }
+}
+
+// A copy whose store was deleted before it was mended belongs to that store:
+// a later damage of a new store of the same name gets a copy of its own.
+TEST_F(KeptCopies, ACopyOfADeletedStoreIsNotTakenForItsSuccessor)
+{
+    auto damagedStore = [&](const std::string& bytes) {
+        app.write("database/store-hurt/record-1.bin", bytes);
+        app.write("database/store-hurt/metadata.info", "junk");
+        return filesUnder("store-hurt");
+    };
+    // Stopped at the last step that leaves a whole copy beside the store as
+    // it was found: the copy is done, the mend not begun.
+    auto stopAt = [&](uint32_t step) {
+        fs::remove_all(fs::path(app.path()) / "database");
+        std::map<std::string, std::string> found = damagedStore("first");
+        restart();
+        bool end = runStoppedAt(step, [&] { openSilently(u"hurt", false); });
+        std::vector<std::string> entries = databaseEntries();
+        std::erase(entries, "store-hurt");
+        bool whole = entries.size() == 1 && filesUnder("store-hurt") == found &&
+                     filesUnder(entries[0]) == found;
+        return std::make_pair(end, whole);
+    };
+    std::optional<uint32_t> last;
+    for (uint32_t step = 0;; ++step) {
+        auto [end, whole] = stopAt(step);
+        if (whole) {
+            last = step;
+        }
+        if (end) {
+            break;
+        }
+    }
+    ASSERT_TRUE(last.has_value());
+    stopAt(*last);
+    std::map<std::string, std::string> first = filesUnder("store-hurt");
+    restart();
+    ASSERT_EQ(HAL_deleteRecordStore(u"hurt", 4), 0);
+    std::map<std::string, std::string> second = damagedStore("second");
+    Store store;
+    ASSERT_EQ(openSilently(u"hurt", false, &store), 0);
+    EXPECT_EQ(record(store.get(), 1), "second");
+    EXPECT_EQ(databaseEntries(),
+              (std::vector<std::string>{"damaged-hurt-1", "damaged-hurt-2", "store-hurt"}));
+    EXPECT_EQ(filesUnder("damaged-hurt-1"), first);
+    EXPECT_EQ(filesUnder("damaged-hurt-2"), second);
+}
+
+// A copy left pending after its store was mended (its rename failed) is of
+// an earlier damage: a new damage is kept in a copy of its own, with the
+// junk metadata and the change it cut short, and the old copy is settled
+// first, past any number of names taken.
+TEST_F(KeptCopies, ANewDamageBesideAnOldPendingCopyIsKeptToo)
+{
+    for (int taken : {0, 1000}) {
+        SCOPED_TRACE(std::to_string(taken) + " names taken");
+        fs::remove_all(fs::path(app.path()) / "database");
+        for (int n = 1; n <= taken; ++n) {
+            fs::create_directories(fs::path(app.path()) / "database" /
+                                   ("damaged-hurt-" + std::to_string(n)));
+        }
+        app.write("database/~kept-hurt/metadata.info", "old junk");
+        app.write("database/~kept-hurt/record-1.bin", "one");
+        std::map<std::string, std::string> old = filesUnder("~kept-hurt");
+        app.write("database/store-hurt/record-1.bin", "one");
+        app.write("database/store-hurt/record-2.bin", "two");
+        app.write("database/store-hurt/metadata.info", "new junk");
+        app.write("database/store-hurt/~put-3-9.tmp", "three");
+        std::map<std::string, std::string> found = filesUnder("store-hurt");
+        restart();
+        Store store;
+        ASSERT_EQ(openSilently(u"hurt", false, &store), 0);
+        EXPECT_EQ(contents(store.get()).records,
+                  (std::map<int32_t, std::string>{{1, "one"}, {2, "two"}}));
+        EXPECT_EQ(filesUnder("damaged-hurt-" + std::to_string(taken + 1)), old);
+        EXPECT_EQ(filesUnder("damaged-hurt-" + std::to_string(taken + 2)), found);
+        EXPECT_EQ(databaseEntries().size(), size_t(taken) + 3);
+    }
+}
+
 TEST_F(RecordStores, ADamagedStoreOnAFullDiskIsLeftAsFound)
 {
     Store made = open("hurt");
@@ -668,10 +873,7 @@ TEST_F(CutShort, AChangeStoppedAtAnyStepLeavesTheOldOrTheNewStore)
             build();
             {
                 Store store = open("cut", false);
-                wince::setDiskFault(wince::DiskFault::Halt, step);
-                change.run(store.get());
-                reachedEnd = wince::diskSteps() <= step;
-                wince::setDiskFault(wince::DiskFault::None);
+                reachedEnd = runStoppedAt(step, [&] { change.run(store.get()); });
             }
             Contents found = reopen(change.what);
             EXPECT_TRUE(found == before || found == after) << found;
@@ -692,10 +894,7 @@ TEST_F(CutShort, CreatingAStoreStoppedAtAnyStepLeavesNoStoreOrANewOne)
         SCOPED_TRACE("stopped at step " + std::to_string(step));
         fs::remove_all(fs::path(app.path()) / "database");
         restart();
-        wince::setDiskFault(wince::DiskFault::Halt, step);
-        openStatus(u"cut", true);
-        reachedEnd = wince::diskSteps() <= step;
-        wince::setDiskFault(wince::DiskFault::None);
+        reachedEnd = runStoppedAt(step, [] { openStatus(u"cut", true); });
         restart();
         Store store;
         int32_t status = openStatus(u"cut", false, &store);
@@ -715,10 +914,7 @@ TEST_F(CutShort, DeletingAStoreStoppedAtAnyStepLeavesItWholeOrGone)
         SCOPED_TRACE("stopped at step " + std::to_string(step));
         build();
         Contents before = reopen("delete store");
-        wince::setDiskFault(wince::DiskFault::Halt, step);
-        HAL_deleteRecordStore(u"cut", 3);
-        reachedEnd = wince::diskSteps() <= step;
-        wince::setDiskFault(wince::DiskFault::None);
+        reachedEnd = runStoppedAt(step, [] { HAL_deleteRecordStore(u"cut", 3); });
         restart();
         Store store;
         if (openStatus(u"cut", false, &store) == 0) {
@@ -757,16 +953,48 @@ TEST_F(CutShort, OnAFullDiskEveryChangeFailsAndTheStoreStaysAsItWas)
 
 // ---- Threads ----------------------------------------------------------------------------------
 
-// Every disk step of a change runs with the VM lock given away, and the
-// caller has it back at its depth afterwards.
-TEST_F(RecordStores, ChangesWorkOnTheDiskWithoutTheVMLock)
+// The files of a folder with their bytes.
+std::map<std::string, std::string> filesIn(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = readHostFile(entry.path());
+    }
+    return files;
+}
+
+// What a reader can see of a store folder: every file but the temporary ones.
+std::map<std::string, std::string> visible(std::map<std::string, std::string> files)
+{
+    std::erase_if(files, [](const auto& file) { return file.first[0] == '~'; });
+    return files;
+}
+
+std::vector<std::string> namesOf(const std::map<std::string, std::string>& files)
+{
+    std::vector<std::string> names;
+    for (const auto& file : files) {
+        names.push_back(file.first);
+    }
+    return names;
+}
+
+// A change shows itself to readers only holding the VM lock (every step that
+// brings a record file or the metadata in, out or new), and holding it only
+// renames: writing, flushing and syncing wait on the disk without it. The
+// caller has the VM lock back at its depth afterwards.
+TEST_F(RecordStores, ChangesShowUnderTheVMLockAndWaitOnTheDiskWithoutIt)
 {
     vxtest::CountingCallbacks callbacks;
     Store store = open("steps");
-    int32_t id = 0;
-    ASSERT_EQ(HAL_addRecord(store.get(), &id, bytesOf("one").data(), 3), 0);
-    static std::atomic<int> steps;
-    static std::atomic<int> stepsUnderTheVMLock;
+    int32_t id = add(store.get(), "one");
+    struct Step {
+        bool underTheVMLock;
+        std::map<std::string, std::string> files;  // before the step
+    };
+    static std::vector<Step> steps;
+    static fs::path folder;
+    folder = storeFolder("steps");
     const std::vector<std::pair<const char*, std::function<int32_t()>>> changes = {
         {"add", [&] { int32_t added = 0; return HAL_addRecord(store.get(), &added, bytesOf("two").data(), 3); }},
         {"set", [&] { return HAL_setRecord(store.get(), id, bytesOf("uno").data(), 3); }},
@@ -774,21 +1002,27 @@ TEST_F(RecordStores, ChangesWorkOnTheDiskWithoutTheVMLock)
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
-        steps = 0;
-        stepsUnderTheVMLock = 0;
-        wince::setDiskStepWatch([] {
-            steps++;
-            if (HAL_holdsVMLock()) {
-                stepsUnderTheVMLock++;
-            }
-        });
+        steps.clear();
+        wince::setDiskStepWatch([] { steps.push_back({HAL_holdsVMLock(), filesIn(folder)}); });
         HAL_lockVM();
         HAL_lockVM();
         EXPECT_EQ(change(), 0);
         wince::setDiskStepWatch(nullptr);
         EXPECT_EQ(HAL_releaseVMLock(), 2u) << "the VM lock comes back at its depth";
-        EXPECT_GT(steps.load(), 0);
-        EXPECT_EQ(stepsUnderTheVMLock.load(), 0);
+        steps.push_back({false, filesIn(folder)});
+        ASSERT_GT(steps.size(), 1u);
+        EXPECT_NE(visible(steps.front().files), visible(steps.back().files));
+        for (size_t i = 0; i + 1 < steps.size(); ++i) {
+            const auto& before = steps[i].files;
+            const auto& after = steps[i + 1].files;
+            if (visible(before) != visible(after)) {
+                EXPECT_TRUE(steps[i].underTheVMLock) << "step " << i << " shows the change";
+            }
+            if (steps[i].underTheVMLock) {
+                EXPECT_NE(namesOf(before), namesOf(after))
+                    << "step " << i << " holds the VM lock and renames nothing";
+            }
+        }
     }
 }
 

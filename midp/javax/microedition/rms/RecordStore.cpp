@@ -342,11 +342,26 @@ VMPtr<RecordEnumeration> RecordStore::enumerateRecords(VMPtr<RecordFilter> filte
 
 VMPtr<RecordStore::IntArray> RecordStore::getRecordIDs()
 {
-    checkOpen();
-    int32_t count = 0;
-    if (HAL_getNumRecords(handle, &count) != 0)
-        vm_throwNew<RecordStoreException>();
-    VMPtr<IntArray> ids = IntArray::newArray(count);
+    auto numRecords = [this] {
+        checkOpen();
+        int32_t count = 0;
+        if (HAL_getNumRecords(handle, &count) != 0)
+            vm_throwNew<RecordStoreException>();
+        return count;
+    };
+    // An allocation may give the VM lock away, and another thread's change
+    // (or close) may land meanwhile: the array is made again until the count
+    // holds across it. The ids are then read allocating nothing, in one hold
+    // of the VM lock, so they are those of that count.
+    int32_t count = numRecords();
+    VMPtr<IntArray> ids;
+    for (;;) {
+        ids = IntArray::newArray(count);
+        int32_t now = numRecords();
+        if (now == count)
+            break;
+        count = now;
+    }
     for (int32_t i = 1; i <= count; i++) {
         int32_t id = 0;
         if (HAL_getNthRecordID(handle, i, &id) != 0)
