@@ -4,6 +4,7 @@
 #include "java/io/IOException.h"
 #include "java/lang/Exception.h"
 #include "java/lang/NullPointerException.h"
+#include "java/lang/Runtime.h"
 #include "java/lang/StringBuffer.h"
 #include "java/lang/System.h"
 #include "vm/VMException.h"
@@ -109,34 +110,40 @@ void ResourcePackChunked::loadFileList(int32_t part)
         entries += sizes->elements()[i];
     if (sum > total || entries > total)
         vm_throwNew<java::io::IOException>(_VM_literal("FSLM sizes beyond the data block"));
-    // The block is the data files' bytes and nothing else, so a damaged
-    // total cannot make room for data that is not there.
-    if (sum < total)
-        vm_throwNew<java::io::IOException>(
-            _VM_literal("FSLM data files shorter than the data block"));
-    // Each file is read as a block of its own first, so a damaged length
-    // fails at the file's end before a large array is made.
-    VMPtr<VMArray<int8_t, 2>> files = VMArray<int8_t, 2>::newArray(m);
-    for (int32_t k = 1; k <= m; k++) {
+    // The files fill the block from its start; bytes past them stay 0.
+    VMPtr<ByteArray> block = newBlock(total);
+    for (int32_t k = 1, position = 0; k <= m; k++) {
         VMPtr<String> name = getFileName(part, k);
         VMPtr<DataInputStream> in = openResource(name);
         if (!in)
             throwMissing(name);
+        int32_t length = lengths->elements()[k - 1];
         try {
-            files->set(k - 1, readBlock(in.get(), lengths->elements()[k - 1]));
+            in->readFully(block, position, length);
         } catch (...) {
             closeStream(in);
             throw;
         }
         closeStream(in);
-    }
-    VMPtr<ByteArray> block = ByteArray::newArray(total);
-    for (int32_t k = 0, position = 0; k < m; k++) {
-        VMPtr<ByteArray> file = files->get(k);
-        java::lang::System::arraycopy(file, 0, block, position, file->length);
-        position += file->length;
+        position += length;
     }
     data = block;
+}
+
+VMPtr<ResourcePackChunked::ByteArray> ResourcePackChunked::newBlock(int32_t size)
+{
+    // Room for the array's own records besides its bytes.
+    constexpr int64_t overhead = 256;
+    VMPtr<java::lang::Runtime> runtime = java::lang::Runtime::getRuntime();
+    if (size + overhead > runtime->freeMemory()) {
+        runtime->gc();
+        if (size + overhead > runtime->freeMemory()) {
+            VMPtr<StringBuffer> text = StringBuffer::newInstance()->init("FSLM data block of ");
+            text->append(size)->appendCString(" bytes beyond the heap");
+            vm_throwNew<java::io::IOException>(text->toString());
+        }
+    }
+    return ByteArray::newArray(size);
 }
 
 VMPtr<DataInputStream> ResourcePackChunked::openPart(int32_t part)

@@ -3,7 +3,8 @@
 // chunked: a main file "/RP<p>part0.rp" holding the marker "%RP%", version 4,
 // a 16-bit chunk count and the chunks: "RPHe" (the entry tables, always),
 // then "VFSO" (each entry in a data file of its own at an offset; preferred)
-// or "FSLM" (data files 1 .. m read whole into one block). Other parts are
+// or "FSLM" (data files 1 .. m read in turn into one block of the listed
+// total, whose bytes past the files stay 0). Other parts are
 // plain packs. Failures while a main file is read become RuntimeException
 // "<file>: damaged (<the failure's text>)"; a missing file throws IOException
 // "<file>: missing".
@@ -44,6 +45,10 @@ class ResourcePackChunked : public ResourcePackExtension {
     bool hasChunk(int32_t id);
     void useFileSystem();
     void loadFileList(int32_t part);
+
+    // A zero-filled block for an FSLM part; a size the heap cannot hold
+    // throws IOException before any room is made.
+    static VMPtr<ByteArray> newBlock(int32_t size);
 
     VMField<ChunkArray> chunks;
     VMField<ChunkVirtualFileSystemOrganization> fileSystem;

@@ -141,6 +141,35 @@ TEST_F(ResourcePackChunkedTest, FileListPartsHoldOneBlockInMemory)
     EXPECT_EQ(bytesOf(pack->getDataArray(2048)), text("abcdefg"));
 }
 
+// The block has the listed total: what the files leave of it reads as 0.
+TEST_F(ResourcePackChunkedTest, FileListBlocksAreZeroPastTheFiles)
+{
+    struct Case {
+        const char* what;
+        int32_t total;
+        std::vector<std::string> files;  // RP2part1.rp, RP2part2.rp ...
+        Bytes block;
+    } cases[] = {
+        {"no files", 5, {}, Bytes(5, 0)},
+        {"one file short of the total", 7, {"abcd"}, {'a', 'b', 'c', 'd', 0, 0, 0}},
+        {"files filling the total", 7, {"abcd", "efg"}, text("abcdefg")},
+        {"an empty file", 4, {"", "efg"}, {'e', 'f', 'g', 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int32_t> lengths;
+        for (size_t k = 0; k < c.files.size(); k++) {
+            app.write("rsc/RP2part" + std::to_string(k + 1) + ".rp", c.files[k]);
+            lengths.push_back(int32_t(c.files[k].size()));
+        }
+        app.write("rsc/RP2part0.rp", mainFile({headerChunk({2, 1}), fileListChunk(c.total, lengths)}));
+        VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
+        EXPECT_EQ(bytesOf(pack->getDataArray(2048)), c.block);
+        EXPECT_EQ(bytesOf(pack->getBytes(2048 + 1)), Bytes(c.block.begin() + 2, c.block.begin() + 3));
+        pack->close();
+    }
+}
+
 TEST_F(ResourcePackChunkedTest, PartsEightAndUpArePlain)
 {
     // The saver's layout: one entry "z", type 1.
@@ -171,8 +200,6 @@ TEST_F(ResourcePackChunkedTest, DamagedMainFilesFailAndTheNextRequestRetries)
          "java.io.IOException: FSLM sizes beyond the data block"},
         {"entries beyond the block", mainFile({headerChunk({4}), fileListChunk(1, {})}),
          "java.io.IOException: FSLM sizes beyond the data block"},
-        {"block beyond the files", mainFile({headerChunk({1}), fileListChunk(2, {1})}),
-         "java.io.IOException: FSLM data files shorter than the data block"},
         {"negative data size", mainFile({headerChunk({1}), fileListChunk(-1, {})}),
          "java.io.IOException: Negative FSLM size"},
         {"negative file length", mainFile({headerChunk({0}), fileListChunk(1, {-1})}),
@@ -211,8 +238,9 @@ TEST_F(ResourcePackChunkedTest, DamagedMainFilesFailAndTheNextRequestRetries)
     EXPECT_EQ(bytesOf(pack->getBytes(3 << 10)), text("q"));
 }
 
-// Sizes far beyond the files fail at the files' end: no room is made for
-// them first, so they fail as damaged data, not as a full heap.
+// Sizes far beyond the files fail at the files' end, and a block the heap
+// cannot hold is refused before room is made for it: they fail as damaged
+// data, not as a full heap.
 TEST_F(ResourcePackChunkedTest, DamagedSizesFailBeforeRoomIsMadeForThem)
 {
     const int32_t huge = 0x3FFFFFFF, large = 64 << 20;
@@ -226,12 +254,16 @@ TEST_F(ResourcePackChunkedTest, DamagedSizesFailBeforeRoomIsMadeForThem)
         {"large VFSO entry", mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({large})}),
          "/RP4part1.rp: damaged (java.io.EOFException)"},
         {"huge FSLM file", mainFile({headerChunk({1}), fileListChunk(huge, {huge})}),
-         "/RP4part0.rp: damaged (java.io.EOFException)"},
-        {"large FSLM file", mainFile({headerChunk({1}), fileListChunk(large, {large})}),
+         "/RP4part0.rp: damaged (java.io.IOException: FSLM data block of 1073741823 bytes beyond "
+         "the heap)"},
+        {"FSLM file shorter than listed", mainFile({headerChunk({1}), fileListChunk(1 << 20, {1 << 20})}),
          "/RP4part0.rp: damaged (java.io.EOFException)"},
         {"huge FSLM block without files", mainFile({headerChunk({huge}), fileListChunk(huge, {})}),
-         "/RP4part0.rp: damaged (java.io.IOException: FSLM data files shorter than the data "
-         "block)"},
+         "/RP4part0.rp: damaged (java.io.IOException: FSLM data block of 1073741823 bytes beyond "
+         "the heap)"},
+        {"huge FSLM block past its file", mainFile({headerChunk({1}), fileListChunk(huge, {8})}),
+         "/RP4part0.rp: damaged (java.io.IOException: FSLM data block of 1073741823 bytes beyond "
+         "the heap)"},
     };
     app.write("rsc/RP4part1.rp", "abcdefgh");
     for (const Case& c : cases) {
