@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "java/io/IOException.h"
+#include "java/lang/StringBuffer.h"
 #include "tq/Frame.h"
 #include "tq/Resources.h"
 #include "tq/graphics/CollisionBox.h"
@@ -202,6 +203,8 @@ void AnimSet::readTables()
         (*placed)[p] = (mirrors >> (6 - 2 * (p & 3))) & 3;
     }
     readPackedPlacements(placed);
+    for (int32_t p = 0; p < placementCount; p++)
+        highestGob = std::max(highestGob, int32_t(uint32_t((*placed)[p]) >> 22));
 
     int32_t boxCount = 0;
     for (int32_t f = 0; f < frameCount; f++) {
@@ -275,8 +278,19 @@ VMPtr<AnimSet::GobArray> AnimSet::getGobs()
     return VMPtr<GobArray>(gobs);
 }
 
+void AnimSet::checkGobs(const VMPtr<GobArray>& newGobs)
+{
+    if (newGobs && highestGob >= newGobs->length) {
+        VMPtr<java::lang::StringBuffer> text =
+            java::lang::StringBuffer::newInstance()->init("Damaged animation set: it places Gob ");
+        text->append(highestGob)->appendCString(" of ")->append(newGobs->length);
+        vm_throwNew<java::io::IOException>(text->toString());
+    }
+}
+
 void AnimSet::setGobs(VMPtr<GobArray> newGobs)
 {
+    checkGobs(newGobs);
     gobs = newGobs;
 }
 
@@ -459,6 +473,7 @@ int32_t AnimSet::getCollisionRects(int32_t frame, int32_t transform, VMPtr<IntAr
 
 VMPtr<AnimSet> AnimSet::withGobs(VMPtr<GobArray> newGobs)
 {
+    checkGobs(newGobs);
     VMPtr<AnimSet> copy = newInstance()->init();
     copy->animations = VMPtr<IntArray>(animations);
     copy->gobs = newGobs;
@@ -467,6 +482,7 @@ VMPtr<AnimSet> AnimSet::withGobs(VMPtr<GobArray> newGobs)
     copy->placements = VMPtr<IntArray>(placements);
     copy->firstBox = VMPtr<CharArray>(firstBox);
     copy->resourceId = resourceId;
+    copy->highestGob = highestGob;
     copy->boxExtents = VMPtr<CharArray>(boxExtents);
     copy->boxOrigins = VMPtr<IntArray>(boxOrigins);
     copy->steps = VMPtr<IntArray>(steps);

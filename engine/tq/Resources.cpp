@@ -106,6 +106,27 @@ void Resources::checkPart(int32_t part)
     currentPack->checkPart(part);
 }
 
+VMPtr<java::lang::String> Resources::getResourceFile(int32_t id)
+{
+    _VM_clinit();
+    try {
+        return currentPack->getSourceFile(id);
+    } catch (java::lang::Exception* caught) {
+        VMPtr<java::lang::Exception> unknown(caught);
+        return nullptr;
+    }
+}
+
+int32_t Resources::getGobSetPicture(int32_t id)
+{
+    try {
+        return (openResourceStream(id)->readUnsignedShort() | (id & 0xFC00)) & 0xFFFF;
+    } catch (java::lang::Exception* caught) {
+        VMPtr<java::lang::Exception> unreadable(caught);
+        return -1;
+    }
+}
+
 VMPtr<Resources::ByteArray> Resources::buildPack(VMPtr<ByteArrays> entries,
                                                  VMPtr<ByteArray> entryBytes)
 {

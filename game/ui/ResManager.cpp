@@ -1,5 +1,7 @@
 #include "ui/ResManager.h"
 
+#include <cstring>
+
 #include "java/io/IOException.h"
 #include "java/lang/Exception.h"
 #include "java/lang/Integer.h"
@@ -20,15 +22,18 @@ void fill(const VMPtr<ResManager::IntArray>& row, int32_t value)
         (*row)[i] = value;
 }
 
-// The AnimSet of id, or null when it cannot be read; the pack is closed
-// either way.
-VMPtr<tq::AnimSet> readAnimSet(int32_t id)
+// The AnimSet of id drawn with gobs (null: none), or null when it cannot be
+// read or places a Gob the set lacks; the pack is closed either way.
+VMPtr<tq::AnimSet> readAnimSet(int32_t id, const VMPtr<tq::Gob::GobArray>& gobs)
 {
     VMPtr<tq::AnimSet> set;
     try {
         set = Resources::loadAnimSet(id);
+        if (gobs)
+            set->setGobs(gobs);
     } catch (java::lang::Exception* unreadable) {
         VMPtr<java::lang::Exception> keep(unreadable);
+        set = nullptr;
     }
     Resources::closePack();
     return set;
@@ -62,8 +67,20 @@ VMPtr<java::lang::String> ResManager::unreadableText(const char* kind, int32_t i
         return java::lang::String::valueOf(id);
     VMPtr<java::lang::StringBuffer> text = java::lang::StringBuffer::newInstance()->init(kind);
     text->appendCString(" 0x")->append(java::lang::Integer::toHexString(id));
-    text->appendCString(" (")->append(id)->appendCString(") of pack RP");
-    text->append(id >> 10)->appendCString(" cannot be read");
+    text->appendCString(" (")->append(id)->appendCString(") of pack RP")->append(id >> 10);
+    if (VMPtr<java::lang::String> file = Resources::getResourceFile(id))
+        text->appendCString(" in ")->append(file);
+    // A Gob set also names the picture it is cut from, which may be what
+    // is damaged.
+    int32_t picture = std::strcmp(kind, "Gob set") == 0 ? Resources::getGobSetPicture(id) : -1;
+    if (VMPtr<java::lang::String> file = picture == -1 ? nullptr : Resources::getResourceFile(picture)) {
+        text->appendCString(", cut from picture 0x")->append(java::lang::Integer::toHexString(picture));
+        text->appendCString(" (")->append(picture)->appendCString(") in ")->append(file);
+        text->appendCString(",");
+    }
+    text->appendCString(" cannot be read");
+    // Naming the files loaded their parts: the pack is closed as after a read.
+    Resources::closePack();
     return text->toString();
 }
 
@@ -121,10 +138,9 @@ void ResManager::load(int32_t gobSetId, int32_t animSetId)
     if (animSetId != -1) {
         lastAnimSetSlot = findSlot(ANIM_SETS, animSetId);
         if (lastAnimSetSlot == used) {
-            VMPtr<tq::AnimSet> set = readAnimSet(animSetId);
             // Without a Gob set in the call the AnimSet has no pictures.
-            if (set != nullptr && lastGobSlot != -1)
-                set->setGobs(gobSets->get(lastGobSlot));
+            VMPtr<tq::AnimSet> set =
+                readAnimSet(animSetId, lastGobSlot != -1 ? gobSets->get(lastGobSlot) : nullptr);
             animSets->set(used, set);
             (*ids->get(ANIM_SETS))[used] = animSetId;
             placed = true;

@@ -40,8 +40,11 @@ class ResManager : public virtual java::lang::Object {
     // takes no slot (damaged data: IOException with unreadableText). The
     // pack is closed after every read.
     static void load(int32_t gobSetId, int32_t animSetId);
-    // "<kind> 0x<id> (<id>) of pack RP<part> cannot be read": how a set
-    // that cannot be read is named; -1 (no set) gives "-1".
+    // "<kind> 0x<id> (<id>) of pack RP<part> in <file> cannot be read": how
+    // a set that cannot be read is named, with the file its bytes lie in (a
+    // Gob set also with its picture's: ", cut from picture 0x<id> (<id>) in
+    // <file>,"); what cannot be told is left out, and the pack is closed.
+    // -1 (no set) gives "-1".
     static VMPtr<java::lang::String> unreadableText(const char* kind, int32_t id);
     static int32_t getLastGobSlot();
     static int32_t getLastAnimSetSlot();

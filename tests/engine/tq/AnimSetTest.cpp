@@ -5,6 +5,7 @@
 #include "engine/support/EngineBytes.h"
 #include "engine/support/MovesSetTest.h"
 #include "java/io/IOException.h"
+#include "support/LangTestSupport.h"
 #include "tq/Frame.h"
 #include "tq/GobSet.h"
 #include "tq/graphics/CollisionBox.h"
@@ -246,6 +247,26 @@ TEST_F(AnimSetTest, CopiesWithOtherGobsShareTheTables)
     EXPECT_NE(copy->getFrame(PAIR).get(), set->getFrame(PAIR).get());
     EXPECT_EQ(copy->getFrame(PAIR)->getWidth(0), 12);
     EXPECT_EQ(set->getFrame(PAIR)->getWidth(0), 9);
+}
+
+// MOVES places Gobs 0 and 1: an array without Gob 1 is refused by both
+// ways of handing Gobs in, before a painting could reach past it.
+TEST_F(AnimSetTest, GobArraysWithoutAPlacedGobAreRefused)
+{
+    VMPtr<AnimSet> set = moves();
+    VMPtr<VMArray<tq::Gob, 1>> gobs = set->getGobs();
+    VMPtr<VMArray<tq::Gob, 1>> one = VMArray<tq::Gob, 1>::newArray(1);
+    one->set(0, gobs->get(0));
+    const char* message = "Damaged animation set: it places Gob 1 of 1";
+    EXPECT_TRUE(vmThrows<java::io::IOException>([&] { set->setGobs(one); }, message));
+    EXPECT_EQ(set->getGobs().get(), gobs.get());
+    EXPECT_TRUE(vmThrows<java::io::IOException>([&] { set->withGobs(one); }, message));
+    EXPECT_TRUE(vmThrows<java::io::IOException>(
+        [&] { set->withGobs(gobs)->setGobs(VMArray<tq::Gob, 1>::newArray(0)); },
+        "Damaged animation set: it places Gob 1 of 0"));
+    // No Gobs at all is still taken.
+    set->setGobs(nullptr);
+    EXPECT_FALSE(set->getGobs());
 }
 
 TEST_F(AnimSetTest, GobSetHolderKeepsWhatItIsGiven)

@@ -188,9 +188,22 @@ TEST_F(ResManagerTest, AnAnimSetWithoutAGobSetOrThatCannotBeReadIsCachedAsIs)
     // Data that is no Gob set (the reader answers null) is named, not cached.
     static_assert(cachetest::NOT_ANIM == 0x40A);
     EXPECT_TRUE(vmThrows<java::io::IOException>([] { ResManager::load(cachetest::NOT_ANIM, -1); },
-                                                "Gob set 0x40a (1034) of pack RP1 cannot be read"));
+                                                "Gob set 0x40a (1034) of pack RP1 in /RP1part3.txt cannot be read"));
     EXPECT_EQ(tq::io::resource::ResourcePack::currentPart, -1);
     EXPECT_EQ(load(cachetest::GOBS_B, -1), Slots(2, -1));
+}
+
+// A Gob set that cannot be read is named with the file it lies in and the
+// picture it is cut from, either of which may be the damaged one.
+TEST_F(ResManagerTest, AnUnreadableGobSetNamesItsFileAndItsPicture)
+{
+    static_assert(cachetest::SHEET == 0x400 && cachetest::GOBS_A == 0x401);
+    app.write("rsc/RP1part1.png", "no picture");
+    EXPECT_TRUE(vmThrows<java::io::IOException>(
+        [] { ResManager::load(cachetest::GOBS_A, -1); },
+        "Gob set 0x401 (1025) of pack RP1 in /RP1part2.rp, cut from picture 0x400 (1024) in "
+        "/RP1part1.png, cannot be read"));
+    EXPECT_EQ(tq::io::resource::ResourcePack::currentPart, -1);
 }
 
 } // namespace

@@ -295,6 +295,18 @@ VMPtr<ResourcePack::ByteArray> ResourcePack::getBytes(int32_t id)
     return bytes;
 }
 
+VMPtr<String> ResourcePack::getSourceFile(int32_t id)
+{
+    loadPart(id);
+    int32_t index = entryIndex(id);
+    if (currentPart <= 0)
+        return nullptr;
+    if (inMemory)
+        return partFile(currentPart);
+    int32_t skip = 0;
+    return entryFile(index, skip);
+}
+
 VMPtr<ResourcePack::ByteArray> ResourcePack::getDataArray(int32_t id)
 {
     loadPart(id);

@@ -55,6 +55,10 @@ class ResourcePack : public virtual java::lang::Object {
     // IOException "<file>: missing" or "<file>: damaged (<n> bytes, entry
     // <i> is <size> bytes at <offset>)". The pack is closed afterwards.
     virtual void checkPart(int32_t part);
+    // The file the entry's bytes are read from: its own file in
+    // separate-file mode, else the part's file; null for tables read from a
+    // stream. Loads the part as the lookups do.
+    virtual VMPtr<java::lang::String> getSourceFile(int32_t id);
     // A stream over the entry's bytes.
     virtual VMPtr<java::io::DataInputStream> getDataInputStream(int32_t id);
     // Points the canvas's static input buffer at the entry; its size.

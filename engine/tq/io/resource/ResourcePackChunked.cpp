@@ -128,6 +128,7 @@ void ResourcePackChunked::loadFileList(int32_t part)
         position += length;
     }
     data = block;
+    fileLengths = lengths;
 }
 
 VMPtr<ResourcePackChunked::ByteArray> ResourcePackChunked::newBlock(int32_t size)
@@ -184,7 +185,23 @@ VMPtr<DataInputStream> ResourcePackChunked::openPart(int32_t part)
 void ResourcePackChunked::close()
 {
     fileSystem = nullptr;
+    fileLengths = nullptr;
     ResourcePackExtension::close();
+}
+
+VMPtr<String> ResourcePackChunked::getSourceFile(int32_t id)
+{
+    loadPart(id);
+    VMPtr<IntArray> lengths(fileLengths);
+    if (!lengths)
+        return ResourcePackExtension::getSourceFile(id);
+    int64_t offset = getOffset(id), end = 0;
+    for (int32_t k = 0; k < lengths->length; k++) {
+        end += lengths->elements()[k];
+        if (offset < end)
+            return getFileName(currentPart, k + 1);
+    }
+    return partFile(currentPart);
 }
 
 VMPtr<Image> ResourcePackChunked::getImage(int32_t id, VMPtr<ByteArray> palette)

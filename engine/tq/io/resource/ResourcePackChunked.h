@@ -30,9 +30,13 @@ class ResourcePackChunked : public ResourcePackExtension {
     // from the file by name.
     VMPtr<javax::microedition::lcdui::Image> getImage(int32_t id, VMPtr<ByteArray> palette) override;
     VMPtr<java::lang::String> getEntryFileName(int32_t id) override;
-    // Also forgets the data-file table, so tables read later from a stream
-    // never resolve through the previous part's files.
+    // Also forgets the data-file table and the data files' lengths, so
+    // tables read later from a stream never resolve through the previous
+    // part's files.
     void close() override;
+    // In a part held in one block, the data file the entry's first byte
+    // came from (the main file for the zeros past the files).
+    VMPtr<java::lang::String> getSourceFile(int32_t id) override;
     // Reads a chunked part's tables and data layout; answers null.
     VMPtr<java::io::DataInputStream> openPart(int32_t part) override;
     // The first chunk with the id, else IOException "Missing RP chunk '<id>'".
@@ -52,6 +56,8 @@ class ResourcePackChunked : public ResourcePackExtension {
 
     VMField<ChunkArray> chunks;
     VMField<ChunkVirtualFileSystemOrganization> fileSystem;
+    // The data files' lengths of an FSLM part.
+    VMField<IntArray> fileLengths;
 
 protected:
     // With a VFSO table, the entry's data file and its offset there.
@@ -60,7 +66,7 @@ protected:
     VMPtr<java::lang::String> partFile(int32_t part) override;
 
 private:
-    VM_FIELDS(chunks, fileSystem)
+    VM_FIELDS(chunks, fileSystem, fileLengths)
 };
 
 } // namespace tq::io::resource

@@ -170,6 +170,36 @@ TEST_F(ResourcePackChunkedTest, FileListBlocksAreZeroPastTheFiles)
     }
 }
 
+// The file an entry's bytes come from: its data file, the data file of a
+// block its first byte came from, the part's file, or none for tables read
+// from a stream.
+TEST_F(ResourcePackChunkedTest, EntriesNameTheFileTheirBytesComeFrom)
+{
+    app.write("rsc/RP1part0.rp", mainFile({vfsoChunk({{-1, 1, 0}, {-3, 2, 0}}), headerChunk({2, 1})}));
+    app.write("rsc/RP2part0.rp", mainFile({headerChunk({3, 2, 2, 2}), fileListChunk(9, {4, 3})}));
+    app.write("rsc/RP2part1.rp", "abcd");
+    app.write("rsc/RP2part2.rp", "efg");
+    app.write("rsc/RP8.rp", std::string("\x41\x00\x01\x00\x00\x00\x01\x01\x00\x00\x00\x01z", 13));
+    struct Case {
+        int32_t id;
+        const char* file;
+    } cases[] = {
+        {1 << 10, "/RP1part1.rp"},
+        {(1 << 10) | 1, "/RP1part2.png"},
+        {2 << 10, "/RP2part1.rp"},
+        {(2 << 10) | 1, "/RP2part1.rp"},
+        {(2 << 10) | 2, "/RP2part2.rp"},
+        {(2 << 10) | 3, "/RP2part0.rp"},  // the zeros past the files
+        {8 << 10, "/RP8.rp"},
+    };
+    VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
+    for (const Case& c : cases)
+        EXPECT_EQ(vmText(pack->getSourceFile(c.id)), c.file) << c.id;
+    ASSERT_TRUE(pack->readFrom(vmDataStream({0x41, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}), false));
+    EXPECT_FALSE(pack->getSourceFile(0));
+    EXPECT_TRUE(vmThrows<java::io::IOException>([&] { pack->getSourceFile(1); }, "No pack entry 1"));
+}
+
 TEST_F(ResourcePackChunkedTest, PartsEightAndUpArePlain)
 {
     // The saver's layout: one entry "z", type 1.
