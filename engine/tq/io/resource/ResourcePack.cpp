@@ -153,15 +153,19 @@ void ResourcePack::checkPart(int32_t part)
 {
     try {
         loadPart(part << 10);
-        if (!inMemory && sizes) {
-            for (int32_t index = 0; index < sizes->length; index++)
-                checkEntryFile(part, index);
-        }
+        if (!inMemory && sizes)
+            checkEntryFiles(part);
     } catch (...) {
         close();
         throw;
     }
     close();
+}
+
+void ResourcePack::checkEntryFiles(int32_t part)
+{
+    for (int32_t index = 0; index < sizes->length; index++)
+        checkEntryFile(part, index);
 }
 
 void ResourcePack::checkEntryFile(int32_t part, int32_t index)
@@ -181,13 +185,18 @@ void ResourcePack::checkEntryFile(int32_t part, int32_t index)
     int32_t length = in->available();
     closeStream(in);
     int32_t size = sizes->elements()[index];
-    if (skip < 0 || int64_t(skip) + size > length) {
-        VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(name);
-        text->appendCString(": damaged (")->append(length)->appendCString(" bytes, entry ");
-        text->append(index)->appendCString(" is ")->append(size)->appendCString(" bytes at ");
-        text->append(skip)->appendCString(")");
-        vm_throwNew<java::io::IOException>(text->toString());
-    }
+    if (skip < 0 || int64_t(skip) + size > length)
+        throwShort(name, length, index, size, skip);
+}
+
+void ResourcePack::throwShort(VMPtr<String> name, int32_t length, int32_t index, int32_t size,
+                              int32_t at)
+{
+    VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(name);
+    text->appendCString(": damaged (")->append(length)->appendCString(" bytes, entry ");
+    text->append(index)->appendCString(" is ")->append(size)->appendCString(" bytes at ");
+    text->append(at)->appendCString(")");
+    vm_throwNew<java::io::IOException>(text->toString());
 }
 
 VMPtr<String> ResourcePack::partFile(int32_t part)

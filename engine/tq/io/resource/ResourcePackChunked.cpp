@@ -1,5 +1,10 @@
 #include "tq/io/resource/ResourcePackChunked.h"
 
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "java/io/EOFException.h"
 #include "java/io/IOException.h"
 #include "java/lang/Exception.h"
@@ -9,6 +14,7 @@
 #include "java/lang/System.h"
 #include "vm/VMException.h"
 #include "vm/VMStringLiterals.h"
+#include "wince/byteorder.h"
 
 namespace tq::io::resource {
 
@@ -225,6 +231,165 @@ VMPtr<String> ResourcePackChunked::getEntryFileName(int32_t id)
     if (!files)
         return ResourcePack::getEntryFileName(id);
     return getFileName(currentPart, files->getPart(id), files->getExtension(id));
+}
+
+// ---- Checking a VFSO part ----
+
+namespace {
+
+// One entry as the tables place it.
+struct Placed {
+    int32_t index;
+    int32_t file;
+    int32_t offset;
+    int32_t size;
+    int64_t end() const { return int64_t(offset) + size; }
+};
+
+// IOException "<name>: damaged (<what>)".
+[[noreturn]] void throwDamaged(const VMPtr<String>& name, const VMPtr<StringBuffer>& what)
+{
+    VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(name);
+    text->appendCString(": damaged (")->append(what->toString())->appendCString(")");
+    vm_throwNew<java::io::IOException>(text->toString());
+}
+
+VMPtr<StringBuffer> entryText(int32_t index)
+{
+    VMPtr<StringBuffer> text = StringBuffer::newInstance()->init("entry ");
+    text->append(index);
+    return text;
+}
+
+// Whether the file's own format shows all of its length bytes are there: a
+// PNG that ends with its IEND chunk, a RIFF file whose length field counts
+// them. in is at the file's start; it is read from.
+bool showsWhole(const VMPtr<DataInputStream>& in, int32_t length)
+{
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static const uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    if (length < 20)
+        return false;
+    try {
+        VMPtr<ResourcePack::ByteArray> head = ResourcePack::ByteArray::newArray(12);
+        in->readFully(head);
+        const auto* h = reinterpret_cast<const uint8_t*>(head->elements());
+        if (std::equal(h, h + 4, reinterpret_cast<const uint8_t*>("RIFF")))
+            return readLE32(h + 4) == uint32_t(length) - 8;
+        if (!std::equal(png, png + 8, h))
+            return false;
+        in->skipBytes(length - 24);
+        in->readFully(head);
+        return std::equal(iend, iend + 12, reinterpret_cast<const uint8_t*>(head->elements()));
+    } catch (java::lang::Exception* caught) {
+        VMPtr<java::lang::Exception> unreadable(caught);
+        return false;
+    }
+}
+
+} // namespace
+
+void ResourcePackChunked::checkEntryFiles(int32_t part)
+{
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    if (!table) {
+        ResourcePackExtension::checkEntryFiles(part);
+        return;
+    }
+    VMPtr<String> main = partFile(part);
+    int32_t count = sizes->length;
+    std::vector<Placed> entries;
+    try {
+        for (int32_t i = 0; i < count; i++)
+            entries.push_back({i, table->getPart(i), table->getOffset(i), sizes->elements()[i]});
+    } catch (java::lang::Exception* caught) {
+        VMPtr<java::lang::Exception> e(caught);
+        rethrowAsDamaged(main, e.get());
+    }
+
+    // The data files are numbered from 1 without gaps: k numbers in use are
+    // 1 to k.
+    std::vector<int32_t> numbers;
+    for (const Placed& e : entries)
+        numbers.push_back(e.file);
+    std::sort(numbers.begin(), numbers.end());
+    int32_t files = int32_t(std::unique(numbers.begin(), numbers.end()) - numbers.begin());
+    for (const Placed& e : entries) {
+        if (e.file < 1 || e.file > files) {
+            VMPtr<StringBuffer> what = entryText(e.index);
+            what->appendCString(" names data file ")->append(e.file)->appendCString(", not one of 1 to ");
+            throwDamaged(main, what->append(files));
+        }
+    }
+
+    // One name for each file, taken from its first entry.
+    VMPtr<VMArray<String, 1>> names = VMArray<String, 1>::newArray(files + 1);
+    std::vector<int32_t> first(size_t(files) + 1, -1);
+    for (const Placed& e : entries) {
+        VMPtr<String> name = getEntryFileName(e.index);
+        if (first[size_t(e.file)] < 0) {
+            first[size_t(e.file)] = e.index;
+            names->set(e.file, name);
+        } else if (!name->equals(names->get(e.file))) {
+            VMPtr<StringBuffer> what = entryText(e.index);
+            what->appendCString(" names ")->append(name)->appendCString(", entry ");
+            what->append(first[size_t(e.file)])->appendCString(" ")->append(names->get(e.file));
+            throwDamaged(main, what);
+        }
+    }
+
+    // Each file's entries back to back from its start.
+    std::vector<Placed> placed = entries;
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return std::tie(a.file, a.offset, a.size) < std::tie(b.file, b.offset, b.size);
+    });
+    std::vector<int64_t> ends(size_t(files) + 1, 0);
+    for (const Placed& e : placed) {
+        int64_t& end = ends[size_t(e.file)];
+        if (e.offset != end) {
+            VMPtr<StringBuffer> what = entryText(e.index);
+            what->appendCString(" at ")->append(e.offset)->appendCString(" of ");
+            what->append(names->get(e.file))->appendCString(", not at ");
+            what->appendCString(std::to_string(end).c_str());
+            throwDamaged(main, what);
+        }
+        end = e.end();
+    }
+
+    // Each file found and as long as its entries, in the order of the entries.
+    std::vector<bool> seen(size_t(files) + 1, false);
+    for (const Placed& e : entries) {
+        if (seen[size_t(e.file)])
+            continue;
+        seen[size_t(e.file)] = true;
+        VMPtr<String> name = names->get(e.file);
+        VMPtr<DataInputStream> in = openResource(name);
+        if (!in) {
+            // An entry of another type than its row says names a file its
+            // writer never made.
+            if (types->elements()[e.index] != table->getType(e.index)) {
+                VMPtr<StringBuffer> what = entryText(e.index);
+                what->appendCString(" of type ")->append(int32_t(types->elements()[e.index]));
+                throwDamaged(main, what->appendCString(" names ")->append(name));
+            }
+            throwMissing(name);
+        }
+        int32_t length = in->available();
+        int64_t end = ends[size_t(e.file)];
+        bool whole = length < end && showsWhole(in, length);
+        closeStream(in);
+        if (length > end || whole) {
+            VMPtr<StringBuffer> what = StringBuffer::newInstance()->init(name);
+            what->appendCString(" has ")->append(length)->appendCString(" bytes, its entries end at ");
+            throwDamaged(main, what->appendCString(std::to_string(end).c_str()));
+        }
+        if (length < end) {
+            for (const Placed& cut : entries) {
+                if (cut.file == e.file && cut.end() > length)
+                    throwShort(name, length, cut.index, cut.size, cut.offset);
+            }
+        }
+    }
 }
 
 VMPtr<String> ResourcePackChunked::partFile(int32_t part)

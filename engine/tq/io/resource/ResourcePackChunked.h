@@ -60,6 +60,15 @@ class ResourcePackChunked : public ResourcePackExtension {
     VMField<IntArray> fileLengths;
 
 protected:
+    // With a VFSO table, the table is checked as its writer lays it down
+    // before any data file is opened: data files numbered from 1 without
+    // gaps, one name for each, and each file's entries back to back from its
+    // start to its end. What contradicts that, and a missing file whose
+    // name comes from an entry of another type, blames the main file:
+    // IOException "<main file>: damaged (<what>)". A data file that is
+    // missing or shorter than its entries is named itself, unless its own
+    // format (PNG, RIFF) shows it whole.
+    void checkEntryFiles(int32_t part) override;
     // With a VFSO table, the entry's data file and its offset there.
     VMPtr<java::lang::String> entryFile(int32_t index, int32_t& skip) override;
     // "/RP<p>part0.rp" for the chunked parts.

@@ -33,7 +33,8 @@ struct VfsoRow {
 };
 
 // Chunks written by the engine's own chunk writer.
-VMPtr<Chunk> headerChunk(const std::vector<int32_t>& sizes)
+// Type byte i for entry i unless types are given.
+VMPtr<Chunk> headerChunk(const std::vector<int32_t>& sizes, const std::vector<int>& types = {})
 {
     VMPtr<Chunk> c = Chunk::newInstance()->init(Chunk::ID_RPHE);
     VMPtr<DataOutputStream> out = c->getOutputStream();
@@ -42,7 +43,7 @@ VMPtr<Chunk> headerChunk(const std::vector<int32_t>& sizes)
     for (int32_t s : sizes)
         out->writeInt(s);
     for (size_t i = 0; i < sizes.size(); i++)
-        out->write(int32_t(i));
+        out->write(types.empty() ? int32_t(i) : types[i]);
     return c;
 }
 
@@ -348,12 +349,10 @@ TEST_F(ResourcePackChunkedTest, CheckingAPartNamesWhatIsMissingOrShort)
         {"whole, in one block", mainFile({headerChunk({1, 2}), fileListChunk(3, {3})}), "xyz",
          false, nullptr},
         {"no main file", "", "abcdefg", false, "/RP5part0.rp: missing"},
-        {"no data file", mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({4})}), "", false,
+        {"no data file", mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({4}, {-1})}), "", false,
          "/RP5part1.rp: missing"},
-        {"short data file", mainFile({vfsoChunk({{-1, 1, 0}, {-1, 1, 6}}), headerChunk({4, 2})}),
-         "abcdefg", false, "/RP5part1.rp: damaged (7 bytes, entry 1 is 2 bytes at 6)"},
-        {"negative offset", mainFile({vfsoChunk({{-1, 1, -1}}), headerChunk({1})}), "abcdefg",
-         false, "/RP5part1.rp: damaged (7 bytes, entry 0 is 1 bytes at -1)"},
+        {"short data file", mainFile({vfsoChunk({{-1, 1, 0}, {-1, 1, 4}}), headerChunk({4, 4})}),
+         "abcdefg", false, "/RP5part1.rp: damaged (7 bytes, entry 1 is 4 bytes at 4)"},
         {"entries without a data-file row",
          mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({1, 1})}), "abcdefg", true,
          "/RP5part0.rp: damaged (java.io.IOException: No VFSO entry 1)"},
@@ -376,6 +375,92 @@ TEST_F(ResourcePackChunkedTest, CheckingAPartNamesWhatIsMissingOrShort)
             EXPECT_TRUE(vmThrows<java::lang::RuntimeException>(check, c.message));
         else
             EXPECT_TRUE(vmThrows<java::io::IOException>(check, c.message));
+        EXPECT_EQ(ResourcePack::currentPart, -1);
+    }
+}
+
+// A VFSO table is checked as its writer lays it down: data files numbered
+// from 1 on, one name for each, each file's entries back to back over the
+// whole file. Numbers that contradict that come from a damaged table, which
+// is named instead of a file that never was (a missing /RP6part17.rp) or one
+// that is intact; a file that is missing or cut short is named itself.
+TEST_F(ResourcePackChunkedTest, CheckingATableThatContradictsItselfNamesTheTable)
+{
+    std::string riff = "RIFF";
+    riff += std::string("\x0c\x00\x00\x00", 4) + "WAVEfmt abcd";
+    struct File {
+        std::string name;
+        std::string bytes;
+    };
+    const std::vector<File> files = {
+        {"RP6part1.rp", "abcdefg"}, {"RP6part2.png", picture}, {"RP6part3.wav", riff}};
+    const int32_t png = int32_t(picture.size());
+    // Entries 0 and 1 share file 1; entry 2 is the picture, entry 3 the sound.
+    struct Case {
+        const char* what;
+        std::vector<VfsoRow> rows;
+        std::vector<int32_t> sizes;
+        std::vector<int> types;
+        std::vector<File> replaced;  // files written over the whole ones; "" removes
+        std::string message;         // "" when the part is whole
+    } cases[] = {
+        {"whole", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1},
+         {}, ""},
+        {"a data file beyond the numbers in use", {{-1, 1, 0}, {-1, 1, 3}, {-3, 17, 0}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 2 names data file 17, not one of 1 to 3)"},
+        {"data file 0", {{-1, 1, 0}, {-1, 1, 3}, {-3, 0, 0}, {1, 3, 0}}, {3, 4, png, 20},
+         {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 2 names data file 0, not one of 1 to 3)"},
+        {"two names for one file", {{-1, 1, 0}, {-3, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20},
+         {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 1 names /RP6part1.png, entry 0 /RP6part1.rp)"},
+        {"an entry past the one before it", {{-1, 1, 0}, {-1, 1, 4}, {-3, 2, 0}, {1, 3, 0}},
+         {3, 3, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 1 at 4 of /RP6part1.rp, not at 3)"},
+        {"entries overlapping", {{-1, 1, 0}, {-1, 1, 2}, {-3, 2, 0}, {1, 3, 0}}, {3, 5, png, 20},
+         {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 1 at 2 of /RP6part1.rp, not at 3)"},
+        {"a first entry past the start", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 8}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 2 at 8 of /RP6part2.png, not at 0)"},
+        {"a negative offset", {{-1, 1, -1}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {4, 4, png, 20},
+         {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 0 at -1 of /RP6part1.rp, not at 0)"},
+        {"a file longer than its entries", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}},
+         {3, 3, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (/RP6part1.rp has 7 bytes, its entries end at 6)"},
+        {"a whole picture shorter than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}},
+         {3, 4, png + 64, 20}, {-1, -1, -3, 1}, {},
+         ("/RP6part0.rp: damaged (/RP6part2.png has " + std::to_string(png) + " bytes, its entries end at " +
+          std::to_string(png + 64) + ")")},
+        {"a whole sound shorter than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}},
+         {3, 4, png, 21}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (/RP6part3.wav has 20 bytes, its entries end at 21)"},
+        {"a picture cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20},
+         {-1, -1, -3, 1}, {{"RP6part2.png", picture.substr(0, 40)}},
+         "/RP6part2.png: damaged (40 bytes, entry 2 is " + std::to_string(png) + " bytes at 0)"},
+        {"a sound cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20},
+         {-1, -1, -3, 1}, {{"RP6part3.wav", riff.substr(0, 19)}},
+         "/RP6part3.wav: damaged (19 bytes, entry 3 is 20 bytes at 0)"},
+        {"a shared file cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20},
+         {-1, -1, -3, 1}, {{"RP6part1.rp", "ab"}}, "/RP6part1.rp: damaged (2 bytes, entry 0 is 3 bytes at 0)"},
+        {"a missing picture", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20},
+         {-1, -1, -3, 1}, {{"RP6part2.png", ""}}, "/RP6part2.png: missing"},
+        {"a row of another type than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-4, 2, 0}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 2 of type -3 names /RP6part2.jpg)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::vector<File>* set : {&files, &c.replaced}) {
+            for (const File& f : *set) {
+                std::filesystem::remove(app.path() + "/rsc/" + f.name);
+                if (set == &files || !f.bytes.empty())
+                    app.write("rsc/" + f.name, f.bytes);
+            }
+        }
+        app.write("rsc/RP6part0.rp", mainFile({vfsoChunk(c.rows), headerChunk(c.sizes, c.types)}));
+        VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
+        auto check = [&] { pack->checkPart(6); };
+        if (!c.message.empty())
+            EXPECT_TRUE(vmThrows<java::io::IOException>(check, c.message.c_str()));
+        else
+            check();
         EXPECT_EQ(ResourcePack::currentPart, -1);
     }
 }
