@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -376,6 +378,52 @@ TEST_F(ResourcePackChunkedTest, CheckingAPartNamesWhatIsMissingOrShort)
         else
             EXPECT_TRUE(vmThrows<java::io::IOException>(check, c.message));
         EXPECT_EQ(ResourcePack::currentPart, -1);
+    }
+}
+
+// The same on the bytes of a part the pack builder wrote: its main file
+// holds the VFSO rows from byte 28, 12 bytes each (type, pad, data-file
+// number, offset, value), then the RPHe chunk with 4-byte sizes from byte
+// 115. Entries 0 and 2 share /RP1part1.txt (21 and 20 bytes), entry 1 is
+// the 92-byte /RP1part2.png.
+TEST_F(ResourcePackChunkedTest, CheckingABuiltPartNamesTheDamagedFile)
+{
+    struct Case {
+        const char* what;
+        std::string file;  // in rsc/
+        size_t at;
+        std::string with;  // written from at on; "" cuts the file at `at`
+        std::string message;
+    } cases[] = {
+        {"a data-file number overwritten", "RP1part0.rp", 42, "00",
+         "/RP1part0.rp: damaged (entry 1 names data file 12336, not one of 1 to 5)"},
+        {"a data-file number one bit off", "RP1part0.rp", 31, "\x11",
+         "/RP1part0.rp: damaged (entry 0 names data file 17, not one of 1 to 6)"},
+        {"an offset one bit off", "RP1part0.rp", 59, "\x14",
+         "/RP1part0.rp: damaged (entry 2 at 20 of /RP1part1.txt, not at 21)"},
+        {"a picture's size one bit off", "RP1part0.rp", 121, "\x01",
+         "/RP1part0.rp: damaged (/RP1part2.png has 92 bytes, its entries end at 348)"},
+        {"a picture's type one bit off", "RP1part0.rp", 40, "\xFC",
+         "/RP1part0.rp: damaged (entry 1 of type -3 names /RP1part2.jpg)"},
+        {"a shared file cut", "RP1part1.txt", 30, "",
+         "/RP1part1.txt: damaged (30 bytes, entry 2 is 20 bytes at 21)"},
+        {"a picture cut", "RP1part2.png", 50, "",
+         "/RP1part2.png: damaged (50 bytes, entry 1 is 92 bytes at 0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        copyPack(VX_FACADE_PACK);
+        std::string path = app.path() + "/rsc/" + c.file;
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        if (c.with.empty())
+            bytes.resize(c.at);
+        else
+            bytes.replace(c.at, c.with.size(), c.with);
+        app.write("rsc/" + c.file, bytes);
+        VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
+        EXPECT_TRUE(vmThrows<java::io::IOException>([&] { pack->checkPart(1); }, c.message.c_str()));
     }
 }
 
