@@ -36,6 +36,15 @@ int32_t fitting(int32_t v, int32_t bits)
     return v;
 }
 
+// Refuses a count whose values need more bytes than the stream has left:
+// every value takes at least one byte, so a damaged count fails here before
+// its tables are made.
+void expectBytes(const VMPtr<DataInputStream>& in, int64_t bytes)
+{
+    if (bytes > in->available())
+        damaged();
+}
+
 // Unsigned first index in bits 16-31 of an entry.
 int32_t firstIndex(int32_t entry)
 {
@@ -166,6 +175,8 @@ void AnimSet::readTables()
     in->readByte();
 
     int32_t animationCount = in->readUnsignedShort();
+    // A step count and a loop count each.
+    expectBytes(in, 2 * int64_t(animationCount));
     VMPtr<IntArray> anims = IntArray::newArray(animationCount);
     animations = anims;
     animationDurations = IntArray::newArray(animationCount);
@@ -175,6 +186,8 @@ void AnimSet::readTables()
         (*anims)[a] |= (readCompactSigned() & 0x3F) << 10;
     }
 
+    // A value and three placement values each.
+    expectBytes(in, 4 * int64_t(stepCount));
     VMPtr<ByteArray> infos = ByteArray::newArray(stepCount);
     VMPtr<IntArray> stepTable = IntArray::newArray(stepCount);
     stepInfos = infos;
@@ -187,6 +200,8 @@ void AnimSet::readTables()
     readPackedPlacements(stepTable);
 
     int32_t frameCount = in->readUnsignedShort();
+    // A placement count and a box count each.
+    expectBytes(in, 2 * int64_t(frameCount));
     VMPtr<CharArray> boxStarts = CharArray::newArray(frameCount);
     VMPtr<IntArray> frameTable = IntArray::newArray(frameCount);
     firstBox = boxStarts;
@@ -194,6 +209,8 @@ void AnimSet::readTables()
     int32_t placementCount = readRunIndex(frameTable);
     for (int32_t f = 0; f < frameCount; f++)
         fitting((*frameTable)[f] & 0xFFFF, 8);
+    // Three placement values each, and a mirror value for every four.
+    expectBytes(in, 3 * int64_t(placementCount) + (placementCount + 3) / 4);
     VMPtr<IntArray> placed = IntArray::newArray(placementCount);
     placements = placed;
     int32_t mirrors = 0;
@@ -214,6 +231,8 @@ void AnimSet::readTables()
         boxCount += n;
     }
     fitting(boxCount, 16);
+    // Five values each.
+    expectBytes(in, 5 * int64_t(boxCount));
     VMPtr<IntArray> origins = IntArray::newArray(boxCount);
     VMPtr<CharArray> extents = CharArray::newArray(boxCount);
     boxOrigins = origins;
@@ -230,6 +249,7 @@ void AnimSet::readTables()
         (*extents)[b] = char16_t((*extents)[b] | fitting(readCompactUnsigned(), 6));
 
     int32_t durationCount = in->readUnsignedShort();
+    expectBytes(in, durationCount);
     VMPtr<CharArray> table = CharArray::newArray(durationCount);
     durations = table;
     for (int32_t d = 0; d < durationCount; d++)

@@ -85,8 +85,9 @@ class AnimSet : public virtual java::lang::Object {
     // A Frame standing for the whole animation (index -animation), cached.
     virtual VMPtr<Frame> getAnimationFrame(int32_t animation);
 
-    // Reads the set from resource id. A stream that ends early, or whose
-    // values do not fit their fields, throws IOException.
+    // Reads the set from resource id. A stream that ends early, whose
+    // values do not fit their fields, or whose counts need more bytes than
+    // it holds (refused before their tables are made) throws IOException.
     static VMPtr<AnimSet> load(int32_t id);
     static int32_t readCompactUnsigned();
     static int32_t readCompactSigned();

@@ -4,6 +4,7 @@
 
 #include "engine/support/EngineBytes.h"
 #include "engine/support/MovesSetTest.h"
+#include "engine/support/TightHeap.h"
 #include "java/io/IOException.h"
 #include "support/LangTestSupport.h"
 #include "tq/Frame.h"
@@ -337,6 +338,44 @@ TEST_F(AnimSetStreamTest, EveryCutIsRefused)
     for (const Bytes& whole : {smallest(), good}) {
         for (size_t cut = 0; cut < whole.size(); cut++)
             EXPECT_TRUE(refused(Bytes(whole.begin(), whole.begin() + long(cut)))) << cut;
+    }
+}
+
+// Counts that need more bytes than follow them: refused before their tables
+// are made, so under a heap with little room they fail as damage, not as a
+// full heap.
+TEST_F(AnimSetStreamTest, CountsBeyondTheBytesAreRefusedBeforeTheirTables)
+{
+    const Bytes steps1023 = {255, 0x03, 0xFF};
+    Bytes manySteps = {0, 0, 64};  // 64 animations of 1023 steps, then loops
+    for (int a = 0; a < 64; a++)
+        manySteps.insert(manySteps.end(), steps1023.begin(), steps1023.end());
+    manySteps.insert(manySteps.end(), 64, 0);
+    Bytes manyBoxes = {0, 0, 0, 1, 2};  // no animations, 258 frames of 254 boxes
+    for (int f = 0; f < 258; f++)
+        manyBoxes.push_back(0);
+    manyBoxes.insert(manyBoxes.end(), 258, 254);
+    Bytes manyPlacements = {0, 0, 0, 1, 0};  // 256 frames of 255 placements
+    manyPlacements.insert(manyPlacements.end(), 256, 254);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"65535 animations", {0, 0xFF, 0xFF}},
+        {"65472 steps", manySteps},
+        {"65535 frames", replaced(replaced(smallest(), 9, {0xFF}), 10, {0xFF})},
+        {"65024 placements", manyPlacements},
+        {"65532 boxes", manyBoxes},
+        {"65535 durations", replaced(replaced(smallest(), DURATION - 2, {0xFF}), DURATION - 1, {0xFF})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VMPtr<VMArray<int8_t, 2>> entries = VMArray<int8_t, 2>::newArray(1);
+        entries->set(0, vmBytes(c.bytes));
+        VMPtr<VMByteArray> types = VMByteArray::newArray(1);
+        Resources::openPack(vmDataStream(bytesOf(Resources::buildPack(entries, types))));
+        TightHeap heap(64 << 10);
+        EXPECT_TRUE(vmThrows<java::io::IOException>([] { AnimSet::load(0); }, "Damaged animation set"));
     }
 }
 
