@@ -213,6 +213,13 @@ VMPtr<VMArray<Gob, 1>> Resources::loadGobSet(int32_t id, VMPtr<ByteArray> palett
                 nextBit++;
             }
         }
+        // Columns and attributes too short for n Gobs are refused before the
+        // Gobs and their picture are made.
+        int64_t perGob = 0;
+        for (int32_t f = 0; f < 10; f++)
+            perGob += (*widths)[f];
+        if (n * perGob > data->length || (attributes && attributes->length < (n + 3) / 4))
+            vm_throwNew<java::io::IOException>(_VM_literal("Gob set shorter than its Gobs"));
         VMPtr<VMArray<Gob, 1>> gobs = VMArray<Gob, 1>::newArray(n);
         for (int32_t i = 0; i < n; i++) {
             VMPtr<Gob> gob = Gob::newInstance()->init();

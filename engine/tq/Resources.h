@@ -75,7 +75,8 @@ class Resources : public virtual java::lang::Object {
     // One Gob set read from in: the Gobs cut from the set's picture (its
     // stored image id with bits 10-15 of id ORed in; palette replaces the
     // picture's own for the decoding). Any exception while reading or
-    // building, short column data or attributes among them, answers null.
+    // building, short column data or attributes among them (refused before
+    // the Gobs and their picture are made), answers null.
     static VMPtr<VMArray<Gob, 1>> loadGobSet(int32_t id, VMPtr<ByteArray> palette,
                                             VMPtr<java::io::DataInputStream> in,
                                             VMPtr<java::io::DataInputStream> passOn);
