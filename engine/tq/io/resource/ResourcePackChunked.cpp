@@ -50,10 +50,19 @@ void ResourcePackChunked::open(VMPtr<DataInputStream> in)
 void ResourcePackChunked::readChunks(VMPtr<DataInputStream> in)
 {
     int32_t n = vm_nonNull(in)->readChar();
-    VMPtr<ChunkArray> table = ChunkArray::newArray(n);
+    // The table grows with the chunks read, so a damaged count ends at the
+    // file's end before room is made for all it claims.
+    VMPtr<ChunkArray> table = ChunkArray::newArray(std::min(n, 8));
     chunks = table;
-    for (int32_t i = 0; i < n; i++)
+    for (int32_t i = 0; i < n; i++) {
+        if (i == table->length) {
+            VMPtr<ChunkArray> bigger = ChunkArray::newArray(std::min(n, 2 * i));
+            java::lang::System::arraycopy(table, 0, bigger, 0, i);
+            table = bigger;
+            chunks = table;
+        }
         table->set(i, Chunk::readChunk(in));
+    }
 }
 
 VMPtr<Chunk> ResourcePackChunked::findChunk(int32_t id)

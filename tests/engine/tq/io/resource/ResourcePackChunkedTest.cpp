@@ -310,6 +310,15 @@ TEST_F(ResourcePackChunkedTest, DamagedSizesFailBeforeRoomIsMadeForThem)
         }
         pack->close();
     }
+    // A chunk count of 65535 over two chunks: the file ends long before a
+    // table of 65535 would be full.
+    std::string counted = mainFile({headerChunk({1}), fileListChunk(1, {1})});
+    counted[6] = counted[7] = char(0xFF);
+    app.write("rsc/RP4part0.rp", counted);
+    VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
+    TightHeap heap(64 << 10);
+    EXPECT_TRUE(vmThrows<java::lang::RuntimeException>([&] { pack->getBytes(4 << 10); },
+                                                       "/RP4part0.rp: damaged (java.io.EOFException)"));
 }
 
 TEST_F(ResourcePackChunkedTest, DataFilesShorterThanTheirEntriesFail)
