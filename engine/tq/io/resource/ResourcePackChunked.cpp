@@ -296,6 +296,47 @@ bool showsWhole(const VMPtr<DataInputStream>& in, int32_t length)
     }
 }
 
+// How many data files the entries use; an entry whose file is not one of
+// 1 to that many contradicts the numbering from 1 without gaps.
+int32_t checkNumbering(const std::vector<Placed>& entries, const VMPtr<String>& main)
+{
+    std::vector<int32_t> numbers;
+    for (const Placed& e : entries)
+        numbers.push_back(e.file);
+    std::sort(numbers.begin(), numbers.end());
+    int32_t files = int32_t(std::unique(numbers.begin(), numbers.end()) - numbers.begin());
+    for (const Placed& e : entries) {
+        if (e.file < 1 || e.file > files) {
+            VMPtr<StringBuffer> what = entryText(e.index);
+            what->appendCString(" names data file ")->append(e.file);
+            throwDamaged(main, what->appendCString(", not one of 1 to ")->append(files));
+        }
+    }
+    return files;
+}
+
+// Where each file's entries end; they must lie back to back from its start.
+std::vector<int64_t> checkBackToBack(std::vector<Placed> entries,
+                                     const VMPtr<VMArray<String, 1>>& names,
+                                     const VMPtr<String>& main)
+{
+    std::sort(entries.begin(), entries.end(), [](const Placed& a, const Placed& b) {
+        return std::tie(a.file, a.offset, a.size) < std::tie(b.file, b.offset, b.size);
+    });
+    std::vector<int64_t> ends(size_t(names->length), 0);
+    for (const Placed& e : entries) {
+        int64_t& end = ends[size_t(e.file)];
+        if (e.offset != end) {
+            VMPtr<StringBuffer> what = entryText(e.index);
+            what->appendCString(" at ")->append(e.offset)->appendCString(" of ");
+            what->append(names->get(e.file))->appendCString(", not at ");
+            throwDamaged(main, what->appendCString(std::to_string(end).c_str()));
+        }
+        end = e.end();
+    }
+    return ends;
+}
+
 } // namespace
 
 void ResourcePackChunked::checkEntryFiles(int32_t part)
@@ -306,30 +347,15 @@ void ResourcePackChunked::checkEntryFiles(int32_t part)
         return;
     }
     VMPtr<String> main = partFile(part);
-    int32_t count = sizes->length;
     std::vector<Placed> entries;
     try {
-        for (int32_t i = 0; i < count; i++)
+        for (int32_t i = 0; i < sizes->length; i++)
             entries.push_back({i, table->getPart(i), table->getOffset(i), sizes->elements()[i]});
     } catch (java::lang::Exception* caught) {
         VMPtr<java::lang::Exception> e(caught);
         rethrowAsDamaged(main, e.get());
     }
-
-    // The data files are numbered from 1 without gaps: k numbers in use are
-    // 1 to k.
-    std::vector<int32_t> numbers;
-    for (const Placed& e : entries)
-        numbers.push_back(e.file);
-    std::sort(numbers.begin(), numbers.end());
-    int32_t files = int32_t(std::unique(numbers.begin(), numbers.end()) - numbers.begin());
-    for (const Placed& e : entries) {
-        if (e.file < 1 || e.file > files) {
-            VMPtr<StringBuffer> what = entryText(e.index);
-            what->appendCString(" names data file ")->append(e.file)->appendCString(", not one of 1 to ");
-            throwDamaged(main, what->append(files));
-        }
-    }
+    int32_t files = checkNumbering(entries, main);
 
     // One name for each file, taken from its first entry.
     VMPtr<VMArray<String, 1>> names = VMArray<String, 1>::newArray(files + 1);
@@ -346,32 +372,12 @@ void ResourcePackChunked::checkEntryFiles(int32_t part)
             throwDamaged(main, what);
         }
     }
+    std::vector<int64_t> ends = checkBackToBack(entries, names, main);
 
-    // Each file's entries back to back from its start.
-    std::vector<Placed> placed = entries;
-    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-        return std::tie(a.file, a.offset, a.size) < std::tie(b.file, b.offset, b.size);
-    });
-    std::vector<int64_t> ends(size_t(files) + 1, 0);
-    for (const Placed& e : placed) {
-        int64_t& end = ends[size_t(e.file)];
-        if (e.offset != end) {
-            VMPtr<StringBuffer> what = entryText(e.index);
-            what->appendCString(" at ")->append(e.offset)->appendCString(" of ");
-            what->append(names->get(e.file))->appendCString(", not at ");
-            what->appendCString(std::to_string(end).c_str());
-            throwDamaged(main, what);
-        }
-        end = e.end();
-    }
-
-    // Each file found and as long as its entries, in the order of the entries.
-    std::vector<bool> seen(size_t(files) + 1, false);
-    for (const Placed& e : entries) {
-        if (seen[size_t(e.file)])
-            continue;
-        seen[size_t(e.file)] = true;
-        VMPtr<String> name = names->get(e.file);
+    // Each file found and as long as its entries.
+    for (int32_t file = 1; file <= files; file++) {
+        const Placed& e = entries[size_t(first[size_t(file)])];
+        VMPtr<String> name = names->get(file);
         VMPtr<DataInputStream> in = openResource(name);
         if (!in) {
             // An entry of another type than its row says names a file its
@@ -384,7 +390,7 @@ void ResourcePackChunked::checkEntryFiles(int32_t part)
             throwMissing(name);
         }
         int32_t length = in->available();
-        int64_t end = ends[size_t(e.file)];
+        int64_t end = ends[size_t(file)];
         bool whole = length < end && showsWhole(in, length);
         closeStream(in);
         if (length > end || whole) {
@@ -392,11 +398,9 @@ void ResourcePackChunked::checkEntryFiles(int32_t part)
             what->appendCString(" has ")->append(length)->appendCString(" bytes, its entries end at ");
             throwDamaged(main, what->appendCString(std::to_string(end).c_str()));
         }
-        if (length < end) {
-            for (const Placed& cut : entries) {
-                if (cut.file == e.file && cut.end() > length)
-                    throwShort(name, length, cut.index, cut.size, cut.offset);
-            }
+        for (const Placed& cut : entries) {
+            if (cut.file == file && cut.end() > length)
+                throwShort(name, length, cut.index, cut.size, cut.offset);
         }
     }
 }

@@ -50,10 +50,6 @@ class ResourcePackChunked : public ResourcePackExtension {
     void useFileSystem();
     void loadFileList(int32_t part);
 
-    // A zero-filled block for an FSLM part; a size the heap cannot hold
-    // throws IOException before any room is made.
-    static VMPtr<ByteArray> newBlock(int32_t size);
-
     VMField<ChunkArray> chunks;
     VMField<ChunkVirtualFileSystemOrganization> fileSystem;
     // The data files' lengths of an FSLM part.
@@ -75,6 +71,10 @@ protected:
     VMPtr<java::lang::String> partFile(int32_t part) override;
 
 private:
+    // A zero-filled block for an FSLM part; a size the heap cannot hold
+    // throws IOException before any room is made.
+    static VMPtr<ByteArray> newBlock(int32_t size);
+
     VM_FIELDS(chunks, fileSystem, fileLengths)
 };
 
