@@ -117,10 +117,21 @@ VMPtr<java::lang::String> Resources::getResourceFile(int32_t id)
     }
 }
 
+namespace {
+
+// The picture a Gob set is cut from: its stored image id with the part bits
+// (10-15) of the set's own id ORed in.
+int32_t gobSetPicture(VMPtr<DataInputStream> in, int32_t id)
+{
+    return (in->readUnsignedShort() | (id & 0xFC00)) & 0xFFFF;
+}
+
+} // namespace
+
 int32_t Resources::getGobSetPicture(int32_t id)
 {
     try {
-        return (openResourceStream(id)->readUnsignedShort() | (id & 0xFC00)) & 0xFFFF;
+        return gobSetPicture(openResourceStream(id), id);
     } catch (java::lang::Exception* caught) {
         VMPtr<java::lang::Exception> unreadable(caught);
         return -1;
@@ -178,7 +189,7 @@ VMPtr<VMArray<Gob, 1>> Resources::loadGobSet(int32_t id, VMPtr<ByteArray> palett
 {
     _VM_clinit();
     try {
-        int32_t imageId = (in->readUnsignedShort() | (id & 0xFC00)) & 0xFFFF;
+        int32_t imageId = gobSetPicture(in, id);
         in->readByte();
         int32_t length = in->readShort();
         VMPtr<ByteArray> data = ByteArray::newArray(length - 4);
