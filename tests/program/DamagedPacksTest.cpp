@@ -109,9 +109,16 @@ std::vector<Case> cases()
     // A table that names a data file no row could name, an intact file for
     // an entry it does not hold, or sizes the files contradict: the table is
     // named, not a file that never was or one that is whole.
-    all.push_back({"RP2part0.rp", Damage::Overwritten, 40, "/RP2part0.rp: damaged (", 0, "00000000"});
+    all.push_back({"RP2part0.rp", Damage::Overwritten, 40,
+                   "/RP2part0.rp: damaged (entry 1 names data file 12336, the other entries use 3 "
+                   "numbers)",
+                   0, "00000000"});
     all.push_back({"RP1part0.rp", Damage::Flipped, vfsoRow(0) + 3, "/RP1part0.rp: damaged (", 0x10});
-    all.push_back({"RP1part0.rp", Damage::Flipped, vfsoRow(33) + 7, "/RP1part0.rp: damaged (", 0x01});
+    all.push_back({"RP1part0.rp", Damage::Flipped, vfsoRow(33) + 6, "/RP1part0.rp: damaged (", 0x10});
+    // An offset one lower lets the entry share a byte with the one before,
+    // as packs may: it is the Gob set read from there that is refused.
+    all.push_back({"RP1part0.rp", Damage::Flipped, vfsoRow(33) + 7,
+                   "Gob set 0x421 (1057) of pack RP1 in /RP1part1.rp cannot be read", 0x01});
     all.push_back({"RP1part0.rp", Damage::Flipped, entrySize("RP1part0.rp", 40) + 2,
                    "/RP1part0.rp: damaged (", 0x01});
     // An animation set that places a Gob its Gob set lacks.

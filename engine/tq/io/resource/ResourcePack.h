@@ -110,15 +110,17 @@ protected:
     virtual VMPtr<java::lang::String> entryFile(int32_t index, int32_t& skip);
     // The file that holds the part's tables.
     virtual VMPtr<java::lang::String> partFile(int32_t part);
-    // checkPart's look at the files of a part whose entries live in files
-    // of their own: checkEntryFile for each entry.
-    virtual void checkEntryFiles(int32_t part);
-    // checkPart's look at one entry's file.
+    // checkPart's look at one entry's file: a missing file, or one shorter
+    // than the entry, is named unless blameMissing or blameShort throws.
     void checkEntryFile(int32_t part, int32_t index);
-    // IOException "<name>: damaged (<length> bytes, entry <index> is <size>
-    // bytes at <at>)": the file is shorter than the entry.
-    [[noreturn]] static void throwShort(VMPtr<java::lang::String> name, int32_t length,
-                                        int32_t index, int32_t size, int32_t at);
+    // Before checkEntryFile names a missing or short file: throws when the
+    // part's tables show the fault is theirs. The base throws nothing.
+    virtual void blameMissing(int32_t part, int32_t index, VMPtr<java::lang::String> name);
+    virtual void blameShort(int32_t part, int32_t index, VMPtr<java::lang::String> name,
+                            int32_t length);
+    // "<name>: damaged (<what>)".
+    static VMPtr<java::lang::String> damagedText(VMPtr<java::lang::String> name,
+                                                 VMPtr<java::lang::String> what);
     // Runs read on the named resource after skipping skip bytes: a missing
     // file throws IOException "<name>: missing", read failures
     // RuntimeException "<name>: damaged (...)"; the file is closed.

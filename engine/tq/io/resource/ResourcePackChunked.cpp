@@ -242,26 +242,16 @@ VMPtr<String> ResourcePackChunked::getEntryFileName(int32_t id)
     return getFileName(currentPart, files->getPart(id), files->getExtension(id));
 }
 
-// ---- Checking a VFSO part ----
+// ---- Blaming a VFSO table ----
 
 namespace {
 
 // One entry as the tables place it.
 struct Placed {
     int32_t index;
-    int32_t file;
     int32_t offset;
     int32_t size;
-    int64_t end() const { return int64_t(offset) + size; }
 };
-
-// IOException "<name>: damaged (<what>)".
-[[noreturn]] void throwDamaged(const VMPtr<String>& name, const VMPtr<StringBuffer>& what)
-{
-    VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(name);
-    text->appendCString(": damaged (")->append(what->toString())->appendCString(")");
-    vm_throwNew<java::io::IOException>(text->toString());
-}
 
 VMPtr<StringBuffer> entryText(int32_t index)
 {
@@ -270,24 +260,26 @@ VMPtr<StringBuffer> entryText(int32_t index)
     return text;
 }
 
-// Whether the file's own format shows all of its length bytes are there: a
-// PNG that ends with its IEND chunk, a RIFF file whose length field counts
-// them. in is at the file's start; it is read from.
-bool showsWhole(const VMPtr<DataInputStream>& in, int32_t length)
+// Whether the entry's own format shows its bytes at offset are whole up to
+// the file's end: a RIFF whose length field counts them, a PNG that ends
+// with its IEND chunk there.
+bool showsWhole(const VMPtr<DataInputStream>& in, int32_t offset, int32_t length)
 {
     static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static const uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    if (length < 20)
+    int32_t rest = length - offset;
+    if (offset < 0 || rest < 20)
         return false;
     try {
         VMPtr<ResourcePack::ByteArray> head = ResourcePack::ByteArray::newArray(12);
+        in->skipBytes(offset);
         in->readFully(head);
         const auto* h = reinterpret_cast<const uint8_t*>(head->elements());
         if (std::equal(h, h + 4, reinterpret_cast<const uint8_t*>("RIFF")))
-            return readLE32(h + 4) == uint32_t(length) - 8;
+            return readLE32(h + 4) == uint32_t(rest) - 8;
         if (!std::equal(png, png + 8, h))
             return false;
-        in->skipBytes(length - 24);
+        in->skipBytes(rest - 24);
         in->readFully(head);
         return std::equal(iend, iend + 12, reinterpret_cast<const uint8_t*>(head->elements()));
     } catch (java::lang::Exception* caught) {
@@ -296,112 +288,83 @@ bool showsWhole(const VMPtr<DataInputStream>& in, int32_t length)
     }
 }
 
-// How many data files the entries use; an entry whose file is not one of
-// 1 to that many contradicts the numbering from 1 without gaps.
-int32_t checkNumbering(const std::vector<Placed>& entries, const VMPtr<String>& main)
-{
-    std::vector<int32_t> numbers;
-    for (const Placed& e : entries)
-        numbers.push_back(e.file);
-    std::sort(numbers.begin(), numbers.end());
-    int32_t files = int32_t(std::unique(numbers.begin(), numbers.end()) - numbers.begin());
-    for (const Placed& e : entries) {
-        if (e.file < 1 || e.file > files) {
-            VMPtr<StringBuffer> what = entryText(e.index);
-            what->appendCString(" names data file ")->append(e.file);
-            throwDamaged(main, what->appendCString(", not one of 1 to ")->append(files));
-        }
-    }
-    return files;
-}
-
-// Where each file's entries end; they must lie back to back from its start.
-std::vector<int64_t> checkBackToBack(std::vector<Placed> entries,
-                                     const VMPtr<VMArray<String, 1>>& names,
-                                     const VMPtr<String>& main)
-{
-    std::sort(entries.begin(), entries.end(), [](const Placed& a, const Placed& b) {
-        return std::tie(a.file, a.offset, a.size) < std::tie(b.file, b.offset, b.size);
-    });
-    std::vector<int64_t> ends(size_t(names->length), 0);
-    for (const Placed& e : entries) {
-        int64_t& end = ends[size_t(e.file)];
-        if (e.offset != end) {
-            VMPtr<StringBuffer> what = entryText(e.index);
-            what->appendCString(" at ")->append(e.offset)->appendCString(" of ");
-            what->append(names->get(e.file))->appendCString(", not at ");
-            throwDamaged(main, what->appendCString(std::to_string(end).c_str()));
-        }
-        end = e.end();
-    }
-    return ends;
-}
-
 } // namespace
 
-void ResourcePackChunked::checkEntryFiles(int32_t part)
+int32_t ResourcePackChunked::rows()
+{
+    return std::min(sizes->length, VMPtr<ChunkVirtualFileSystemOrganization>(fileSystem)->getEntryCount());
+}
+
+void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String> name)
 {
     VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
-    if (!table) {
-        ResourcePackExtension::checkEntryFiles(part);
+    if (!table)
         return;
+    // Its writer numbers the data files from 1 on: a number past those the
+    // other entries use, plus one, is no file it made.
+    int32_t file = table->getPart(index);
+    std::vector<int32_t> others;
+    for (int32_t i = 0; i < rows(); i++) {
+        if (table->getPart(i) != file)
+            others.push_back(table->getPart(i));
     }
-    VMPtr<String> main = partFile(part);
+    std::sort(others.begin(), others.end());
+    int32_t used = int32_t(std::unique(others.begin(), others.end()) - others.begin());
+    if (file < 1 || file > used + 1) {
+        VMPtr<StringBuffer> what = entryText(index);
+        what->appendCString(" names data file ")->append(file);
+        what->appendCString(", the other entries use ")->append(used);
+        what->appendCString(used == 1 ? " number" : " numbers");
+        vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+    }
+    // The file's name takes its extension from the row's type.
+    if (types->elements()[index] != table->getType(index)) {
+        VMPtr<StringBuffer> what = entryText(index);
+        what->appendCString(" of type ")->append(int32_t(types->elements()[index]));
+        what->appendCString(" names ")->append(name);
+        vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+    }
+}
+
+void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> name,
+                                     int32_t length)
+{
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    if (!table)
+        return;
+    // Its writer lays each file's entries back to back from its start: a
+    // file cut short leaves them so, a damaged offset or size does not.
     std::vector<Placed> entries;
-    try {
-        for (int32_t i = 0; i < sizes->length; i++)
-            entries.push_back({i, table->getPart(i), table->getOffset(i), sizes->elements()[i]});
-    } catch (java::lang::Exception* caught) {
-        VMPtr<java::lang::Exception> e(caught);
-        rethrowAsDamaged(main, e.get());
+    for (int32_t i = 0; i < rows(); i++) {
+        if (getEntryFileName(i)->equals(name))
+            entries.push_back({i, table->getOffset(i), sizes->elements()[i]});
     }
-    int32_t files = checkNumbering(entries, main);
-
-    // One name for each file, taken from its first entry.
-    VMPtr<VMArray<String, 1>> names = VMArray<String, 1>::newArray(files + 1);
-    std::vector<int32_t> first(size_t(files) + 1, -1);
+    std::sort(entries.begin(), entries.end(), [](const Placed& a, const Placed& b) {
+        return std::tie(a.offset, a.size) < std::tie(b.offset, b.size);
+    });
+    int64_t end = 0;
     for (const Placed& e : entries) {
-        VMPtr<String> name = getEntryFileName(e.index);
-        if (first[size_t(e.file)] < 0) {
-            first[size_t(e.file)] = e.index;
-            names->set(e.file, name);
-        } else if (!name->equals(names->get(e.file))) {
+        if (e.offset != end) {
             VMPtr<StringBuffer> what = entryText(e.index);
-            what->appendCString(" names ")->append(name)->appendCString(", entry ");
-            what->append(first[size_t(e.file)])->appendCString(" ")->append(names->get(e.file));
-            throwDamaged(main, what);
+            what->appendCString(" at ")->append(e.offset)->appendCString(" of ")->append(name);
+            what->appendCString(", not at ")->appendCString(std::to_string(end).c_str());
+            vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
         }
+        end += e.size;
     }
-    std::vector<int64_t> ends = checkBackToBack(entries, names, main);
-
-    // Each file found and as long as its entries.
-    for (int32_t file = 1; file <= files; file++) {
-        const Placed& e = entries[size_t(first[size_t(file)])];
-        VMPtr<String> name = names->get(file);
-        VMPtr<DataInputStream> in = openResource(name);
-        if (!in) {
-            // An entry of another type than its row says names a file its
-            // writer never made.
-            if (types->elements()[e.index] != table->getType(e.index)) {
-                VMPtr<StringBuffer> what = entryText(e.index);
-                what->appendCString(" of type ")->append(int32_t(types->elements()[e.index]));
-                throwDamaged(main, what->appendCString(" names ")->append(name));
-            }
-            throwMissing(name);
-        }
-        int32_t length = in->available();
-        int64_t end = ends[size_t(file)];
-        bool whole = length < end && showsWhole(in, length);
+    // Back to back, only the last entry runs past the end; if its own
+    // format shows it whole there, its size is what is damaged.
+    int32_t offset = table->getOffset(index);
+    end = int64_t(offset) + sizes->elements()[index];
+    VMPtr<DataInputStream> in = openResource(name);
+    bool whole = in && showsWhole(in, offset, length);
+    if (in)
         closeStream(in);
-        if (length > end || whole) {
-            VMPtr<StringBuffer> what = StringBuffer::newInstance()->init(name);
-            what->appendCString(" has ")->append(length)->appendCString(" bytes, its entries end at ");
-            throwDamaged(main, what->appendCString(std::to_string(end).c_str()));
-        }
-        for (const Placed& cut : entries) {
-            if (cut.file == file && cut.end() > length)
-                throwShort(name, length, cut.index, cut.size, cut.offset);
-        }
+    if (whole) {
+        VMPtr<StringBuffer> what = entryText(index);
+        what->appendCString(" ends at ")->appendCString(std::to_string(end).c_str());
+        what->appendCString(", ")->append(name)->appendCString(" is whole at ")->append(length);
+        vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
     }
 }
 

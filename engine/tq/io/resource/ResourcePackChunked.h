@@ -56,15 +56,16 @@ class ResourcePackChunked : public ResourcePackExtension {
     VMField<IntArray> fileLengths;
 
 protected:
-    // With a VFSO table, the table is checked as its writer lays it down
-    // before any data file is opened: data files numbered from 1 without
-    // gaps, one name for each, and each file's entries back to back from its
-    // start to its end. What contradicts that, and a missing file whose
-    // name comes from an entry of another type, blames the main file:
-    // IOException "<main file>: damaged (<what>)". A data file that is
-    // missing or shorter than its entries is named itself, unless its own
-    // format (PNG, RIFF) shows it whole.
-    void checkEntryFiles(int32_t part) override;
+    // With a VFSO table, a data file that is missing or shorter than its
+    // entry is blamed on the main file when the table shows the fault is
+    // its own (IOException "<main file>: damaged (<what>)"): a file number
+    // past those the other entries use plus one, a row whose type differs
+    // from its entry's; entries of the short file that are not back to back
+    // from its start, or a short last entry whose bytes show themselves
+    // whole (RIFF, PNG).
+    void blameMissing(int32_t part, int32_t index, VMPtr<java::lang::String> name) override;
+    void blameShort(int32_t part, int32_t index, VMPtr<java::lang::String> name,
+                    int32_t length) override;
     // With a VFSO table, the entry's data file and its offset there.
     VMPtr<java::lang::String> entryFile(int32_t index, int32_t& skip) override;
     // "/RP<p>part0.rp" for the chunked parts.
@@ -74,6 +75,8 @@ private:
     // A zero-filled block for an FSLM part; a size the heap cannot hold
     // throws IOException before any room is made.
     static VMPtr<ByteArray> newBlock(int32_t size);
+    // The entries that have both a size and a VFSO row.
+    int32_t rows();
 
     VM_FIELDS(chunks, fileSystem, fileLengths)
 };

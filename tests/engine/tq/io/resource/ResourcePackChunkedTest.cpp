@@ -98,6 +98,18 @@ Bytes text(const std::string& s)
 
 const std::string picture = vxtest::pngPalette(2, 1, {0xFFFF0000u, 0xFF00FF00u}, {0, 1});
 
+// The part checks whole: no exception, else what it threw.
+::testing::AssertionResult checksWhole(int32_t part)
+{
+    try {
+        ResourcePackChunked::newInstance()->init()->checkPart(part);
+    } catch (java::lang::Throwable* caught) {
+        VMPtr<java::lang::Throwable> e(caught);
+        return ::testing::AssertionFailure() << "threw " << vmText(e->toString());
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(ResourcePackChunkedTest, VfsoPartsReadEachEntryFromItsDataFile)
 {
     // Entry 0: "hello" at offset 3 of data file 1; entry 1: a whole PNG in
@@ -402,16 +414,17 @@ TEST_F(ResourcePackChunkedTest, CheckingABuiltPartNamesTheDamagedFile)
         std::string file;  // in rsc/
         size_t at;
         std::string with;  // written from at on; "" cuts the file at `at`
-        std::string message;
+        std::string message;  // "" when the part checks whole
     } cases[] = {
         {"a data-file number overwritten", "RP1part0.rp", 42, "00",
-         "/RP1part0.rp: damaged (entry 1 names data file 12336, not one of 1 to 5)"},
+         "/RP1part0.rp: damaged (entry 1 names data file 12336, the other entries use 4 numbers)"},
         {"a data-file number one bit off", "RP1part0.rp", 31, "\x11",
-         "/RP1part0.rp: damaged (entry 0 names data file 17, not one of 1 to 6)"},
-        {"an offset one bit off", "RP1part0.rp", 59, "\x14",
-         "/RP1part0.rp: damaged (entry 2 at 20 of /RP1part1.txt, not at 21)"},
+         "/RP1part0.rp: damaged (entry 0 names data file 17, the other entries use 5 numbers)"},
+        {"an offset one bit lower, sharing bytes", "RP1part0.rp", 59, "\x14", ""},
+        {"an offset one bit off", "RP1part0.rp", 59, "\x35",
+         "/RP1part0.rp: damaged (entry 2 at 53 of /RP1part1.txt, not at 21)"},
         {"a picture's size one bit off", "RP1part0.rp", 121, "\x01",
-         "/RP1part0.rp: damaged (/RP1part2.png has 92 bytes, its entries end at 348)"},
+         "/RP1part0.rp: damaged (entry 1 ends at 348, /RP1part2.png is whole at 92)"},
         {"a picture's type one bit off", "RP1part0.rp", 40, "\xFC",
          "/RP1part0.rp: damaged (entry 1 of type -3 names /RP1part2.jpg)"},
         {"a shared file cut", "RP1part1.txt", 30, "",
@@ -432,16 +445,21 @@ TEST_F(ResourcePackChunkedTest, CheckingABuiltPartNamesTheDamagedFile)
             bytes.replace(c.at, c.with.size(), c.with);
         app.write("rsc/" + c.file, bytes);
         VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
-        EXPECT_TRUE(vmThrows<java::io::IOException>([&] { pack->checkPart(1); }, c.message.c_str()));
+        if (c.message.empty())
+            EXPECT_TRUE(checksWhole(1));
+        else
+            EXPECT_TRUE(vmThrows<java::io::IOException>([&] { pack->checkPart(1); }, c.message.c_str()));
     }
 }
 
-// A VFSO table is checked as its writer lays it down: data files numbered
-// from 1 on, one name for each, each file's entries back to back over the
-// whole file. Numbers that contradict that come from a damaged table, which
-// is named instead of a file that never was (a missing /RP6part17.rp) or one
-// that is intact; a file that is missing or cut short is named itself.
-TEST_F(ResourcePackChunkedTest, CheckingATableThatContradictsItselfNamesTheTable)
+// A data file that is missing or shorter than its entry is blamed on the
+// table when the table shows the fault is its own: a data-file number past
+// those the other entries use, a row of another type than its entry, a short
+// file whose entries are not back to back from its start, or a short last
+// entry that is whole by its own format. What the format allows (numbers
+// with gaps, two names for one number, shared bytes, gaps between entries,
+// bytes after the last) checks whole.
+TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFault)
 {
     std::string riff = "RIFF";
     riff += std::string("\x0c\x00\x00\x00", 4) + "WAVEfmt abcd";
@@ -461,46 +479,53 @@ TEST_F(ResourcePackChunkedTest, CheckingATableThatContradictsItselfNamesTheTable
         std::vector<File> replaced;  // files written over the whole ones; "" removes
         std::string message;         // "" when the part is whole
     } cases[] = {
-        {"whole", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1},
-         {}, ""},
-        {"a data file beyond the numbers in use", {{-1, 1, 0}, {-1, 1, 3}, {-3, 17, 0}, {1, 3, 0}},
-         {3, 4, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 2 names data file 17, not one of 1 to 3)"},
-        {"data file 0", {{-1, 1, 0}, {-1, 1, 3}, {-3, 0, 0}, {1, 3, 0}}, {3, 4, png, 20},
-         {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 2 names data file 0, not one of 1 to 3)"},
-        {"two names for one file", {{-1, 1, 0}, {-3, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20},
-         {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 1 names /RP6part1.png, entry 0 /RP6part1.rp)"},
-        {"an entry past the one before it", {{-1, 1, 0}, {-1, 1, 4}, {-3, 2, 0}, {1, 3, 0}},
-         {3, 3, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 1 at 4 of /RP6part1.rp, not at 3)"},
+        {"whole", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {}, ""},
+        {"data-file numbers with a gap", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 5, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part5.wav", riff}}, ""},
+        {"a picture and a file under one number", {{-1, 1, 0}, {-3, 1, 0}, {-3, 2, 0}, {1, 3, 0}},
+         {3, png, png, 20}, {-1, -3, -3, 1}, {{"RP6part1.png", picture}}, ""},
+        {"two entries sharing bytes", {{-1, 1, 0}, {-1, 1, 0}, {-3, 2, 0}, {1, 3, 0}},
+         {3, 3, png, 20}, {-1, -1, -3, 1}, {}, ""},
         {"entries overlapping", {{-1, 1, 0}, {-1, 1, 2}, {-3, 2, 0}, {1, 3, 0}}, {3, 5, png, 20},
-         {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 1 at 2 of /RP6part1.rp, not at 3)"},
-        {"a first entry past the start", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 8}, {1, 3, 0}},
+         {-1, -1, -3, 1}, {}, ""},
+        {"gaps before and between entries", {{-1, 1, 1}, {-1, 1, 4}, {-3, 2, 0}, {1, 3, 0}},
+         {2, 3, png, 20}, {-1, -1, -3, 1}, {}, ""},
+        {"bytes after the last entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 3, png, 20}, {-1, -1, -3, 1}, {}, ""},
+        {"a data file beyond the numbers in use", {{-1, 1, 0}, {-1, 1, 3}, {-3, 17, 0}, {1, 3, 0}},
          {3, 4, png, 20}, {-1, -1, -3, 1}, {},
-         "/RP6part0.rp: damaged (entry 2 at 8 of /RP6part2.png, not at 0)"},
+         "/RP6part0.rp: damaged (entry 2 names data file 17, the other entries use 2 numbers)"},
+        {"data file 0", {{-1, 1, 0}, {-1, 1, 3}, {-3, 0, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 2 names data file 0, the other entries use 2 numbers)"},
+        {"a row of another type than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-4, 2, 0}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 2 of type -3 names /RP6part2.jpg)"},
+        {"a short entry past the one before it", {{-1, 1, 0}, {-1, 1, 5}, {-3, 2, 0}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 1 at 5 of /RP6part1.rp, not at 3)"},
+        {"a short picture past the start", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 8}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 2 at 8 of /RP6part2.png, not at 0)"},
         {"a negative offset", {{-1, 1, -1}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {4, 4, png, 20},
          {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 0 at -1 of /RP6part1.rp, not at 0)"},
-        {"a file longer than its entries", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}},
-         {3, 3, png, 20}, {-1, -1, -3, 1}, {},
-         "/RP6part0.rp: damaged (/RP6part1.rp has 7 bytes, its entries end at 6)"},
-        {"a whole picture shorter than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}},
-         {3, 4, png + 64, 20}, {-1, -1, -3, 1}, {},
-         ("/RP6part0.rp: damaged (/RP6part2.png has " + std::to_string(png) + " bytes, its entries end at " +
-          std::to_string(png + 64) + ")")},
-        {"a whole sound shorter than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}},
-         {3, 4, png, 21}, {-1, -1, -3, 1}, {},
-         "/RP6part0.rp: damaged (/RP6part3.wav has 20 bytes, its entries end at 21)"},
-        {"a picture cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20},
-         {-1, -1, -3, 1}, {{"RP6part2.png", picture.substr(0, 40)}},
+        {"a whole picture shorter than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png + 64, 20}, {-1, -1, -3, 1}, {},
+         ("/RP6part0.rp: damaged (entry 2 ends at " + std::to_string(png + 64) +
+          ", /RP6part2.png is whole at " + std::to_string(png) + ")")},
+        {"a whole sound shorter than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 21}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 3 ends at 21, /RP6part3.wav is whole at 20)"},
+        {"the last of two whole sounds shorter than its entry",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {1, 3, 20}}, {3, 4, png, 20, 21},
+         {-1, -1, -3, 1, 1}, {{"RP6part3.wav", riff + riff}},
+         "/RP6part0.rp: damaged (entry 4 ends at 41, /RP6part3.wav is whole at 40)"},
+        {"the last of two sounds cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {1, 3, 20}},
+         {3, 4, png, 20, 20}, {-1, -1, -3, 1, 1}, {{"RP6part3.wav", riff + riff.substr(0, 19)}},
+         "/RP6part3.wav: damaged (39 bytes, entry 4 is 20 bytes at 20)"},
+        {"a picture cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part2.png", picture.substr(0, 40)}},
          "/RP6part2.png: damaged (40 bytes, entry 2 is " + std::to_string(png) + " bytes at 0)"},
-        {"a sound cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20},
-         {-1, -1, -3, 1}, {{"RP6part3.wav", riff.substr(0, 19)}},
+        {"a sound cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part3.wav", riff.substr(0, 19)}},
          "/RP6part3.wav: damaged (19 bytes, entry 3 is 20 bytes at 0)"},
-        {"a shared file cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20},
-         {-1, -1, -3, 1}, {{"RP6part1.rp", "ab"}}, "/RP6part1.rp: damaged (2 bytes, entry 0 is 3 bytes at 0)"},
-        {"a missing picture", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20},
-         {-1, -1, -3, 1}, {{"RP6part2.png", ""}}, "/RP6part2.png: missing"},
-        {"a row of another type than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-4, 2, 0}, {1, 3, 0}},
-         {3, 4, png, 20}, {-1, -1, -3, 1}, {},
-         "/RP6part0.rp: damaged (entry 2 of type -3 names /RP6part2.jpg)"},
+        {"a shared file cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part1.rp", "ab"}},
+         "/RP6part1.rp: damaged (2 bytes, entry 0 is 3 bytes at 0)"},
+        {"a missing picture", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part2.png", ""}},
+         "/RP6part2.png: missing"},
+        {"a missing last data file", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part3.wav", ""}},
+         "/RP6part3.wav: missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -517,7 +542,7 @@ TEST_F(ResourcePackChunkedTest, CheckingATableThatContradictsItselfNamesTheTable
         if (!c.message.empty())
             EXPECT_TRUE(vmThrows<java::io::IOException>(check, c.message.c_str()));
         else
-            check();
+            EXPECT_TRUE(checksWhole(6));
         EXPECT_EQ(ResourcePack::currentPart, -1);
     }
 }
