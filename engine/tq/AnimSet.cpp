@@ -303,7 +303,7 @@ void AnimSet::checkGobs(const VMPtr<GobArray>& newGobs)
     if (newGobs && highestGob >= newGobs->length) {
         VMPtr<java::lang::StringBuffer> text =
             java::lang::StringBuffer::newInstance()->init("Damaged animation set: it places Gob ");
-        text->append(highestGob)->appendCString(" of ")->append(newGobs->length);
+        text->append(highestGob)->appendCString(" of a set of ")->append(newGobs->length);
         vm_throwNew<java::io::IOException>(text->toString());
     }
 }

@@ -121,9 +121,13 @@ std::vector<Case> cases()
                    "Gob set 0x421 (1057) of pack RP1 in /RP1part1.rp cannot be read", 0x01});
     all.push_back({"RP1part0.rp", Damage::Flipped, entrySize("RP1part0.rp", 40) + 2,
                    "/RP1part0.rp: damaged (", 0x01});
-    // An animation set that places a Gob its Gob set lacks.
+    // An animation set that places a Gob its Gob set lacks: both are named,
+    // with the refusal.
     all.push_back({"RP3part1.rp", Damage::Flipped, 183,
-                   "AnimSet 0xc00 (3072) of pack RP3 in /RP3part1.rp cannot be read", 0x10});
+                   "AnimSet 0xc00 (3072) of pack RP3 in /RP3part1.rp cannot be read with Gob set "
+                   "0xc01 (3073) in /RP3part1.rp (java.io.IOException: Damaged animation set: it "
+                   "places Gob 16 of a set of 11)",
+                   0x10});
     return all;
 }
 

@@ -258,13 +258,13 @@ TEST_F(AnimSetTest, GobArraysWithoutAPlacedGobAreRefused)
     VMPtr<VMArray<tq::Gob, 1>> gobs = set->getGobs();
     VMPtr<VMArray<tq::Gob, 1>> one = VMArray<tq::Gob, 1>::newArray(1);
     one->set(0, gobs->get(0));
-    const char* message = "Damaged animation set: it places Gob 1 of 1";
+    const char* message = "Damaged animation set: it places Gob 1 of a set of 1";
     EXPECT_TRUE(vmThrows<java::io::IOException>([&] { set->setGobs(one); }, message));
     EXPECT_EQ(set->getGobs().get(), gobs.get());
     EXPECT_TRUE(vmThrows<java::io::IOException>([&] { set->withGobs(one); }, message));
     EXPECT_TRUE(vmThrows<java::io::IOException>(
         [&] { set->withGobs(gobs)->setGobs(VMArray<tq::Gob, 1>::newArray(0)); },
-        "Damaged animation set: it places Gob 1 of 0"));
+        "Damaged animation set: it places Gob 1 of a set of 0"));
     // No Gobs at all is still taken.
     set->setGobs(nullptr);
     EXPECT_FALSE(set->getGobs());
