@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "java/io/IOException.h"
+#include "java/lang/StringBuffer.h"
 #include "tq/Frame.h"
 #include "tq/Resources.h"
 #include "tq/graphics/CollisionBox.h"
@@ -33,6 +34,15 @@ int32_t fitting(int32_t v, int32_t bits)
     if (v < 0 || v >= (1 << bits))
         damaged();
     return v;
+}
+
+// Refuses a count whose values need more bytes than the stream has left:
+// every value takes at least one byte, so a damaged count fails here before
+// its tables are made.
+void expectBytes(const VMPtr<DataInputStream>& in, int64_t bytes)
+{
+    if (bytes > in->available())
+        damaged();
 }
 
 // Unsigned first index in bits 16-31 of an entry.
@@ -165,6 +175,8 @@ void AnimSet::readTables()
     in->readByte();
 
     int32_t animationCount = in->readUnsignedShort();
+    // A step count and a loop count each.
+    expectBytes(in, 2 * int64_t(animationCount));
     VMPtr<IntArray> anims = IntArray::newArray(animationCount);
     animations = anims;
     animationDurations = IntArray::newArray(animationCount);
@@ -174,6 +186,8 @@ void AnimSet::readTables()
         (*anims)[a] |= (readCompactSigned() & 0x3F) << 10;
     }
 
+    // A value and three placement values each.
+    expectBytes(in, 4 * int64_t(stepCount));
     VMPtr<ByteArray> infos = ByteArray::newArray(stepCount);
     VMPtr<IntArray> stepTable = IntArray::newArray(stepCount);
     stepInfos = infos;
@@ -186,6 +200,8 @@ void AnimSet::readTables()
     readPackedPlacements(stepTable);
 
     int32_t frameCount = in->readUnsignedShort();
+    // A placement count and a box count each.
+    expectBytes(in, 2 * int64_t(frameCount));
     VMPtr<CharArray> boxStarts = CharArray::newArray(frameCount);
     VMPtr<IntArray> frameTable = IntArray::newArray(frameCount);
     firstBox = boxStarts;
@@ -193,6 +209,8 @@ void AnimSet::readTables()
     int32_t placementCount = readRunIndex(frameTable);
     for (int32_t f = 0; f < frameCount; f++)
         fitting((*frameTable)[f] & 0xFFFF, 8);
+    // Three placement values each, and a mirror value for every four.
+    expectBytes(in, 3 * int64_t(placementCount) + (placementCount + 3) / 4);
     VMPtr<IntArray> placed = IntArray::newArray(placementCount);
     placements = placed;
     int32_t mirrors = 0;
@@ -202,6 +220,8 @@ void AnimSet::readTables()
         (*placed)[p] = (mirrors >> (6 - 2 * (p & 3))) & 3;
     }
     readPackedPlacements(placed);
+    for (int32_t p = 0; p < placementCount; p++)
+        highestGob = std::max(highestGob, int32_t(uint32_t((*placed)[p]) >> 22));
 
     int32_t boxCount = 0;
     for (int32_t f = 0; f < frameCount; f++) {
@@ -211,6 +231,8 @@ void AnimSet::readTables()
         boxCount += n;
     }
     fitting(boxCount, 16);
+    // Five values each.
+    expectBytes(in, 5 * int64_t(boxCount));
     VMPtr<IntArray> origins = IntArray::newArray(boxCount);
     VMPtr<CharArray> extents = CharArray::newArray(boxCount);
     boxOrigins = origins;
@@ -227,6 +249,7 @@ void AnimSet::readTables()
         (*extents)[b] = char16_t((*extents)[b] | fitting(readCompactUnsigned(), 6));
 
     int32_t durationCount = in->readUnsignedShort();
+    expectBytes(in, durationCount);
     VMPtr<CharArray> table = CharArray::newArray(durationCount);
     durations = table;
     for (int32_t d = 0; d < durationCount; d++)
@@ -275,8 +298,19 @@ VMPtr<AnimSet::GobArray> AnimSet::getGobs()
     return VMPtr<GobArray>(gobs);
 }
 
+void AnimSet::checkGobs(const VMPtr<GobArray>& newGobs)
+{
+    if (newGobs && highestGob >= newGobs->length) {
+        VMPtr<java::lang::StringBuffer> text =
+            java::lang::StringBuffer::newInstance()->init("Damaged animation set: it places Gob ");
+        text->append(highestGob)->appendCString(" of a set of ")->append(newGobs->length);
+        vm_throwNew<java::io::IOException>(text->toString());
+    }
+}
+
 void AnimSet::setGobs(VMPtr<GobArray> newGobs)
 {
+    checkGobs(newGobs);
     gobs = newGobs;
 }
 
@@ -459,6 +493,7 @@ int32_t AnimSet::getCollisionRects(int32_t frame, int32_t transform, VMPtr<IntAr
 
 VMPtr<AnimSet> AnimSet::withGobs(VMPtr<GobArray> newGobs)
 {
+    checkGobs(newGobs);
     VMPtr<AnimSet> copy = newInstance()->init();
     copy->animations = VMPtr<IntArray>(animations);
     copy->gobs = newGobs;
@@ -467,6 +502,7 @@ VMPtr<AnimSet> AnimSet::withGobs(VMPtr<GobArray> newGobs)
     copy->placements = VMPtr<IntArray>(placements);
     copy->firstBox = VMPtr<CharArray>(firstBox);
     copy->resourceId = resourceId;
+    copy->highestGob = highestGob;
     copy->boxExtents = VMPtr<CharArray>(boxExtents);
     copy->boxOrigins = VMPtr<IntArray>(boxOrigins);
     copy->steps = VMPtr<IntArray>(steps);

@@ -12,7 +12,8 @@
 //   box origin  x (signed 11) << 21 | y (signed 11) << 10 | width
 //   box extent  height << 6 | circle << 5 | id
 //
-// The Gobs are not in the stream: setGobs hands them in. A frame or
+// The Gobs are not in the stream: setGobs hands them in, and refuses an
+// array that lacks a Gob the placements name. A frame or
 // animation index outside the tables (a whole-animation Frame's negative
 // index among them) is an empty frame: nothing painted, no placements, no
 // boxes, bounds {MAX, MAX, 0, 0}. Transforms are the MIDP Sprite codes; a
@@ -61,6 +62,8 @@ class AnimSet : public virtual java::lang::Object {
     // {x, y, width, height} of the placed Gobs under the transform.
     virtual void getFrameBounds(int32_t frame, int32_t transform, VMPtr<IntArray> out);
     virtual int32_t getPlacementCount(int32_t frame);
+    // A Gob array shorter than a placement's Gob index throws IOException
+    // and changes nothing; null is taken.
     virtual void setGobs(VMPtr<GobArray> gobs);
     // The frame's boxes of the id (every box for a negative id) while out
     // has room; the number filled.
@@ -70,7 +73,7 @@ class AnimSet : public virtual java::lang::Object {
     virtual int32_t getCollisionRects(int32_t frame, int32_t transform, VMPtr<IntArray> out,
                                       int32_t id);
     // A set sharing every table (the duration totals too) with other Gobs
-    // and empty Frame caches.
+    // and empty Frame caches; the Gobs are checked as setGobs does.
     virtual VMPtr<AnimSet> withGobs(VMPtr<GobArray> gobs);
     virtual int32_t getCollisionBoxCount(int32_t frame);
     virtual int32_t getResourceId();
@@ -82,8 +85,9 @@ class AnimSet : public virtual java::lang::Object {
     // A Frame standing for the whole animation (index -animation), cached.
     virtual VMPtr<Frame> getAnimationFrame(int32_t animation);
 
-    // Reads the set from resource id. A stream that ends early, or whose
-    // values do not fit their fields, throws IOException.
+    // Reads the set from resource id. A stream that ends early, whose
+    // values do not fit their fields, or whose counts need more bytes than
+    // it holds (refused before their tables are made) throws IOException.
     static VMPtr<AnimSet> load(int32_t id);
     static int32_t readCompactUnsigned();
     static int32_t readCompactSigned();
@@ -122,6 +126,8 @@ class AnimSet : public virtual java::lang::Object {
     VMField<ByteArray> stepInfos;
     VMField<FrameArray> animationFrames;
     VMField<FrameArray> frameObjects;
+    // The highest Gob index a placement names; -1 without placements.
+    int32_t highestGob = -1;
 
     // The stream being loaded (null outside a load) and the scratch bounds
     // Frames are made from.
@@ -129,6 +135,8 @@ class AnimSet : public virtual java::lang::Object {
     VM_STATIC(IntArray, scratchBounds);
 
 private:
+    // Throws unless every placement's Gob index is within gobs (or null).
+    void checkGobs(const VMPtr<GobArray>& gobs);
     bool hasFrame(int32_t frame);
     bool hasAnimation(int32_t animation);
     // Reads every table from the loading stream.

@@ -106,6 +106,38 @@ void Resources::checkPart(int32_t part)
     currentPack->checkPart(part);
 }
 
+VMPtr<java::lang::String> Resources::getResourceFile(int32_t id)
+{
+    _VM_clinit();
+    try {
+        return currentPack->getSourceFile(id);
+    } catch (java::lang::Exception* caught) {
+        VMPtr<java::lang::Exception> unknown(caught);
+        return nullptr;
+    }
+}
+
+namespace {
+
+// The picture a Gob set is cut from: its stored image id with the part bits
+// (10-15) of the set's own id ORed in.
+int32_t gobSetPicture(VMPtr<DataInputStream> in, int32_t id)
+{
+    return (in->readUnsignedShort() | (id & 0xFC00)) & 0xFFFF;
+}
+
+} // namespace
+
+int32_t Resources::getGobSetPicture(int32_t id)
+{
+    try {
+        return gobSetPicture(openResourceStream(id), id);
+    } catch (java::lang::Exception* caught) {
+        VMPtr<java::lang::Exception> unreadable(caught);
+        return -1;
+    }
+}
+
 VMPtr<Resources::ByteArray> Resources::buildPack(VMPtr<ByteArrays> entries,
                                                  VMPtr<ByteArray> entryBytes)
 {
@@ -157,7 +189,7 @@ VMPtr<VMArray<Gob, 1>> Resources::loadGobSet(int32_t id, VMPtr<ByteArray> palett
 {
     _VM_clinit();
     try {
-        int32_t imageId = (in->readUnsignedShort() | (id & 0xFC00)) & 0xFFFF;
+        int32_t imageId = gobSetPicture(in, id);
         in->readByte();
         int32_t length = in->readShort();
         VMPtr<ByteArray> data = ByteArray::newArray(length - 4);
@@ -192,6 +224,13 @@ VMPtr<VMArray<Gob, 1>> Resources::loadGobSet(int32_t id, VMPtr<ByteArray> palett
                 nextBit++;
             }
         }
+        // Columns and attributes too short for n Gobs are refused before the
+        // Gobs and their picture are made.
+        int64_t perGob = 0;
+        for (int32_t f = 0; f < 10; f++)
+            perGob += (*widths)[f];
+        if (n * perGob > data->length || (attributes && attributes->length < (n + 3) / 4))
+            vm_throwNew<java::io::IOException>(_VM_literal("Gob set shorter than its Gobs"));
         VMPtr<VMArray<Gob, 1>> gobs = VMArray<Gob, 1>::newArray(n);
         for (int32_t i = 0; i < n; i++) {
             VMPtr<Gob> gob = Gob::newInstance()->init();

@@ -54,6 +54,13 @@ class Resources : public virtual java::lang::Object {
     // The pack's checkPart: the part's tables read and its entries' files
     // found whole, or an exception naming the file; the pack is closed.
     static void checkPart(int32_t part);
+    // The file the resource's bytes are read from (the pack's
+    // getSourceFile), for messages: null when it cannot be told, never an
+    // exception. The resource's part is left loaded.
+    static VMPtr<java::lang::String> getResourceFile(int32_t id);
+    // The picture the Gob set stored under id is cut from (its stored image
+    // id with bits 10-15 of id ORed in); -1 when the set cannot be read.
+    static int32_t getGobSetPicture(int32_t id);
     // A plain pack of the entries with their type bytes.
     static VMPtr<ByteArray> buildPack(VMPtr<ByteArrays> entries, VMPtr<ByteArray> entryBytes);
     // A null palette decodes the picture as stored.
@@ -68,7 +75,8 @@ class Resources : public virtual java::lang::Object {
     // One Gob set read from in: the Gobs cut from the set's picture (its
     // stored image id with bits 10-15 of id ORed in; palette replaces the
     // picture's own for the decoding). Any exception while reading or
-    // building, short column data or attributes among them, answers null.
+    // building, short column data or attributes among them (refused before
+    // the Gobs and their picture are made), answers null.
     static VMPtr<VMArray<Gob, 1>> loadGobSet(int32_t id, VMPtr<ByteArray> palette,
                                             VMPtr<java::io::DataInputStream> in,
                                             VMPtr<java::io::DataInputStream> passOn);

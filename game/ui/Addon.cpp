@@ -231,7 +231,7 @@ void Addon::takeFrame(int32_t frameIndex)
             ResManager::release(frameGobSetSlot, frameAnimSetSlot);
             frameGobSetSlot = frameAnimSetSlot = -1;
             vm_throwNew<java::lang::IllegalArgumentException>(
-                ResManager::unreadableText("AnimSet", FRAME_ANIM_SET));
+                ResManager::unreadableText(ResManager::ANIM_SETS, FRAME_ANIM_SET));
         }
     }
     frame = set->getFrame(frameIndex);

@@ -20,18 +20,42 @@ void fill(const VMPtr<ResManager::IntArray>& row, int32_t value)
         (*row)[i] = value;
 }
 
-// The AnimSet of id, or null when it cannot be read; the pack is closed
-// either way.
-VMPtr<tq::AnimSet> readAnimSet(int32_t id)
+// The AnimSet of id drawn with the Gob set gobSetId (-1: none), or null
+// when it cannot be read or places a Gob the set lacks; the refusal is kept
+// for unreadableText. The pack is closed either way.
+VMPtr<tq::AnimSet> readAnimSet(int32_t id, int32_t gobSetId, const VMPtr<tq::Gob::GobArray>& gobs)
 {
     VMPtr<tq::AnimSet> set;
+    ResManager::refusedAnimSet = id;
+    ResManager::refusedWithGobSet = -1;
     try {
         set = Resources::loadAnimSet(id);
+        ResManager::refusedWithGobSet = gobSetId;
+        if (gobs)
+            set->setGobs(gobs);
     } catch (java::lang::Exception* unreadable) {
         VMPtr<java::lang::Exception> keep(unreadable);
+        ResManager::refusal = keep->toString();
+        set = nullptr;
     }
+    if (set)
+        ResManager::refusedAnimSet = -1;
     Resources::closePack();
     return set;
+}
+
+// "<kind> 0x<id> (<id>)".
+void appendSet(const VMPtr<java::lang::StringBuffer>& text, const char* kind, int32_t id)
+{
+    text->appendCString(kind)->appendCString(" 0x")->append(java::lang::Integer::toHexString(id));
+    text->appendCString(" (")->append(id)->appendCString(")");
+}
+
+// " in <file>" when the file the resource's bytes lie in can be told.
+void appendFile(const VMPtr<java::lang::StringBuffer>& text, int32_t id)
+{
+    if (VMPtr<java::lang::String> file = Resources::getResourceFile(id))
+        text->appendCString(" in ")->append(file);
 }
 
 // The Gob set of id; the pack is closed either way, and a set that cannot
@@ -50,20 +74,39 @@ VMPtr<tq::Gob::GobArray> readGobSet(int32_t id)
     }
     Resources::closePack();
     if (set == nullptr)
-        vm_throwNew<java::io::IOException>(ResManager::unreadableText("Gob set", id));
+        vm_throwNew<java::io::IOException>(ResManager::unreadableText(ResManager::GOB_SETS, id));
     return set;
 }
 
 } // namespace
 
-VMPtr<java::lang::String> ResManager::unreadableText(const char* kind, int32_t id)
+VMPtr<java::lang::String> ResManager::unreadableText(int32_t kind, int32_t id)
 {
     if (id == -1)
         return java::lang::String::valueOf(id);
-    VMPtr<java::lang::StringBuffer> text = java::lang::StringBuffer::newInstance()->init(kind);
-    text->appendCString(" 0x")->append(java::lang::Integer::toHexString(id));
-    text->appendCString(" (")->append(id)->appendCString(") of pack RP");
-    text->append(id >> 10)->appendCString(" cannot be read");
+    VMPtr<java::lang::StringBuffer> text = java::lang::StringBuffer::newInstance()->init();
+    appendSet(text, kind == GOB_SETS ? "Gob set" : "AnimSet", id);
+    text->appendCString(" of pack RP")->append(id >> 10);
+    appendFile(text, id);
+    // A Gob set also names the picture it is cut from, which may be what
+    // is damaged.
+    int32_t picture = kind == GOB_SETS ? Resources::getGobSetPicture(id) : -1;
+    if (VMPtr<java::lang::String> file = picture == -1 ? nullptr : Resources::getResourceFile(picture)) {
+        appendSet(text->appendCString(", cut from "), "picture", picture);
+        text->appendCString(" in ")->append(file)->appendCString(",");
+    }
+    text->appendCString(" cannot be read");
+    // An AnimSet's refusal, and the Gob set it was drawn with, which may be
+    // the damaged one.
+    if (kind == ANIM_SETS && refusedAnimSet == id) {
+        if (refusedWithGobSet != -1) {
+            appendSet(text->appendCString(" with "), "Gob set", refusedWithGobSet);
+            appendFile(text, refusedWithGobSet);
+        }
+        text->appendCString(" (")->append(VMPtr<java::lang::String>(refusal))->appendCString(")");
+    }
+    // Naming the files loaded their parts: the pack is closed as after a read.
+    Resources::closePack();
     return text->toString();
 }
 
@@ -121,10 +164,9 @@ void ResManager::load(int32_t gobSetId, int32_t animSetId)
     if (animSetId != -1) {
         lastAnimSetSlot = findSlot(ANIM_SETS, animSetId);
         if (lastAnimSetSlot == used) {
-            VMPtr<tq::AnimSet> set = readAnimSet(animSetId);
             // Without a Gob set in the call the AnimSet has no pictures.
-            if (set != nullptr && lastGobSlot != -1)
-                set->setGobs(gobSets->get(lastGobSlot));
+            VMPtr<tq::AnimSet> set = readAnimSet(animSetId, gobSetId,
+                                                 lastGobSlot != -1 ? gobSets->get(lastGobSlot) : nullptr);
             animSets->set(used, set);
             (*ids->get(ANIM_SETS))[used] = animSetId;
             placed = true;

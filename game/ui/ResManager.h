@@ -40,9 +40,14 @@ class ResManager : public virtual java::lang::Object {
     // takes no slot (damaged data: IOException with unreadableText). The
     // pack is closed after every read.
     static void load(int32_t gobSetId, int32_t animSetId);
-    // "<kind> 0x<id> (<id>) of pack RP<part> cannot be read": how a set
-    // that cannot be read is named; -1 (no set) gives "-1".
-    static VMPtr<java::lang::String> unreadableText(const char* kind, int32_t id);
+    // "<kind> 0x<id> (<id>) of pack RP<part> in <file> cannot be read": how
+    // a set of kind (GOB_SETS, ANIM_SETS) that cannot be read is named, with
+    // the file its bytes lie in. A Gob set also names its picture's: ",
+    // cut from picture 0x<id> (<id>) in <file>,"; an AnimSet whose last read
+    // was refused adds " with Gob set 0x<id> (<id>) in <file>" when it was
+    // drawn with one, and " (<the refusal>)". What cannot be told is left
+    // out, and the pack is closed. -1 (no set) gives "-1".
+    static VMPtr<java::lang::String> unreadableText(int32_t kind, int32_t id);
     static int32_t getLastGobSlot();
     static int32_t getLastAnimSetSlot();
     // Drops one use of each slot (-1: none); the last use empties the entry.
@@ -61,6 +66,12 @@ class ResManager : public virtual java::lang::Object {
     static inline int32_t used = 0;
     static inline int32_t lastGobSlot = -1;
     static inline int32_t lastAnimSetSlot = -1;
+    // The AnimSet whose last read was refused (-1: none), the Gob set it was
+    // drawn with (-1: none, or the AnimSet itself was unreadable) and the
+    // refusal's text.
+    static inline int32_t refusedAnimSet = -1;
+    static inline int32_t refusedWithGobSet = -1;
+    VM_STATIC(java::lang::String, refusal);
     // [kind][slot]
     VM_STATIC(IntTable, ids);
     VM_STATIC(GobSetArray, gobSets);

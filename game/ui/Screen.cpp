@@ -143,7 +143,7 @@ VMPtr<tq::AnimSet> Screen::loadSets(int32_t i, int32_t gobSetId, int32_t animSet
         ResManager::release((*gobSlot)[i], (*animSetSlot)[i]);
         (*gobSlot)[i] = (*animSetSlot)[i] = -1;
         vm_throwNew<java::lang::IllegalArgumentException>(
-            ResManager::unreadableText("AnimSet", animSetId));
+            ResManager::unreadableText(ResManager::ANIM_SETS, animSetId));
     }
     return set;
 }

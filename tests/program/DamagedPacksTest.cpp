@@ -23,13 +23,15 @@ using game_program::readFile;
 using game_program::runGame;
 using vxtest::AppFolder;
 
-enum class Damage { Missing, Truncated, Flipped };
+enum class Damage { Missing, Truncated, Flipped, Overwritten };
 
 struct Case {
-    std::string file;  // in rsc/
+    std::string file;       // in rsc/
     Damage damage;
-    size_t at;          // the flipped byte
-    std::string named;  // what stderr must name
+    size_t at;              // the flipped or first overwritten byte
+    std::string named;      // what stderr must name
+    int bit = 0x80;         // the flipped bit
+    std::string with = "";  // the bytes written from at on
 };
 
 void damage(const AppFolder& app, const Case& c)
@@ -42,15 +44,33 @@ void damage(const AppFolder& app, const Case& c)
     std::string bytes = readFile(path);
     if (c.damage == Damage::Truncated)
         bytes.resize(bytes.size() / 2);
+    else if (c.damage == Damage::Flipped)
+        bytes.at(c.at) = char(bytes.at(c.at) ^ c.bit);
     else
-        bytes.at(c.at) = char(bytes.at(c.at) ^ 0x80);
+        bytes.replace(c.at, c.with.size(), c.with);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::string describe(const Case& c)
 {
-    const char* kinds[] = {"missing", "truncated", "flipped"};
-    return c.file + " " + kinds[int(c.damage)];
+    const char* kinds[] = {"missing", "truncated", "flipped", "overwritten"};
+    return c.file + " " + kinds[int(c.damage)] + " at " + std::to_string(c.at);
+}
+
+// Where the pack builder puts a chunked part's tables in its main file: the
+// VFSO chunk first, its rows of 12 bytes from byte 28 (the data-file number
+// at 2 to 3 of a row), then the RPHe chunk, whose 4-byte entry sizes begin
+// 3 bytes into its payload.
+size_t vfsoRow(int entry)
+{
+    return 28 + 12 * size_t(entry);
+}
+
+size_t entrySize(const std::string& mainFile, int entry)
+{
+    std::string bytes = readFile(VX_GAME_DIR "/rsc/" + mainFile);
+    size_t rows = uint8_t(bytes.at(26)) << 8 | uint8_t(bytes.at(27));
+    return vfsoRow(int(rows)) + 12 + 3 + 4 * size_t(entry);
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -81,7 +101,33 @@ std::vector<Case> cases()
                 all.push_back(damages[k]);
         }
     }
-    all.push_back({"RP3part2.png", Damage::Flipped, 5000, "pack RP3"});
+    // A picture that is only found damaged when it is decoded names the Gob
+    // set cut from it, with both files.
+    all.push_back({"RP3part2.png", Damage::Flipped, 5000,
+                   "Gob set 0xc01 (3073) of pack RP3 in /RP3part1.rp, cut from picture 0xc02 (3074) "
+                   "in /RP3part2.png,"});
+    // A table that names a data file no row could name, an intact file for
+    // an entry it does not hold, or sizes the files contradict: the table is
+    // named, not a file that never was or one that is whole.
+    all.push_back({"RP2part0.rp", Damage::Overwritten, 40,
+                   "/RP2part0.rp: damaged (entry 1 names data file 12336, the other entries use 3 "
+                   "numbers)",
+                   0, "00000000"});
+    all.push_back({"RP1part0.rp", Damage::Flipped, vfsoRow(0) + 3, "/RP1part0.rp: damaged (", 0x10});
+    all.push_back({"RP1part0.rp", Damage::Flipped, vfsoRow(33) + 6, "/RP1part0.rp: damaged (", 0x10});
+    // An offset one lower lets the entry share a byte with the one before,
+    // as packs may: it is the Gob set read from there that is refused.
+    all.push_back({"RP1part0.rp", Damage::Flipped, vfsoRow(33) + 7,
+                   "Gob set 0x421 (1057) of pack RP1 in /RP1part1.rp cannot be read", 0x01});
+    all.push_back({"RP1part0.rp", Damage::Flipped, entrySize("RP1part0.rp", 40) + 2,
+                   "/RP1part0.rp: damaged (", 0x01});
+    // An animation set that places a Gob its Gob set lacks: both are named,
+    // with the refusal.
+    all.push_back({"RP3part1.rp", Damage::Flipped, 183,
+                   "AnimSet 0xc00 (3072) of pack RP3 in /RP3part1.rp cannot be read with Gob set "
+                   "0xc01 (3073) in /RP3part1.rp (java.io.IOException: Damaged animation set: it "
+                   "places Gob 16 of a set of 11)",
+                   0x10});
     return all;
 }
 

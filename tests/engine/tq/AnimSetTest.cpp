@@ -4,7 +4,9 @@
 
 #include "engine/support/EngineBytes.h"
 #include "engine/support/MovesSetTest.h"
+#include "engine/support/TightHeap.h"
 #include "java/io/IOException.h"
+#include "support/LangTestSupport.h"
 #include "tq/Frame.h"
 #include "tq/GobSet.h"
 #include "tq/graphics/CollisionBox.h"
@@ -248,6 +250,26 @@ TEST_F(AnimSetTest, CopiesWithOtherGobsShareTheTables)
     EXPECT_EQ(set->getFrame(PAIR)->getWidth(0), 9);
 }
 
+// MOVES places Gobs 0 and 1: an array without Gob 1 is refused by both
+// ways of handing Gobs in, before a painting could reach past it.
+TEST_F(AnimSetTest, GobArraysWithoutAPlacedGobAreRefused)
+{
+    VMPtr<AnimSet> set = moves();
+    VMPtr<VMArray<tq::Gob, 1>> gobs = set->getGobs();
+    VMPtr<VMArray<tq::Gob, 1>> one = VMArray<tq::Gob, 1>::newArray(1);
+    one->set(0, gobs->get(0));
+    const char* message = "Damaged animation set: it places Gob 1 of a set of 1";
+    EXPECT_TRUE(vmThrows<java::io::IOException>([&] { set->setGobs(one); }, message));
+    EXPECT_EQ(set->getGobs().get(), gobs.get());
+    EXPECT_TRUE(vmThrows<java::io::IOException>([&] { set->withGobs(one); }, message));
+    EXPECT_TRUE(vmThrows<java::io::IOException>(
+        [&] { set->withGobs(gobs)->setGobs(VMArray<tq::Gob, 1>::newArray(0)); },
+        "Damaged animation set: it places Gob 1 of a set of 0"));
+    // No Gobs at all is still taken.
+    set->setGobs(nullptr);
+    EXPECT_FALSE(set->getGobs());
+}
+
 TEST_F(AnimSetTest, GobSetHolderKeepsWhatItIsGiven)
 {
     VMPtr<tq::GobSet> holder = tq::GobSet::newInstance()->init();
@@ -316,6 +338,44 @@ TEST_F(AnimSetStreamTest, EveryCutIsRefused)
     for (const Bytes& whole : {smallest(), good}) {
         for (size_t cut = 0; cut < whole.size(); cut++)
             EXPECT_TRUE(refused(Bytes(whole.begin(), whole.begin() + long(cut)))) << cut;
+    }
+}
+
+// Counts that need more bytes than follow them: refused before their tables
+// are made, so under a heap with little room they fail as damage, not as a
+// full heap.
+TEST_F(AnimSetStreamTest, CountsBeyondTheBytesAreRefusedBeforeTheirTables)
+{
+    const Bytes steps1023 = {255, 0x03, 0xFF};
+    Bytes manySteps = {0, 0, 64};  // 64 animations of 1023 steps, then loops
+    for (int a = 0; a < 64; a++)
+        manySteps.insert(manySteps.end(), steps1023.begin(), steps1023.end());
+    manySteps.insert(manySteps.end(), 64, 0);
+    Bytes manyBoxes = {0, 0, 0, 1, 2};  // no animations, 258 frames of 254 boxes
+    for (int f = 0; f < 258; f++)
+        manyBoxes.push_back(0);
+    manyBoxes.insert(manyBoxes.end(), 258, 254);
+    Bytes manyPlacements = {0, 0, 0, 1, 0};  // 256 frames of 255 placements
+    manyPlacements.insert(manyPlacements.end(), 256, 254);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"65535 animations", {0, 0xFF, 0xFF}},
+        {"65472 steps", manySteps},
+        {"65535 frames", replaced(replaced(smallest(), 9, {0xFF}), 10, {0xFF})},
+        {"65024 placements", manyPlacements},
+        {"65532 boxes", manyBoxes},
+        {"65535 durations", replaced(replaced(smallest(), DURATION - 2, {0xFF}), DURATION - 1, {0xFF})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VMPtr<VMArray<int8_t, 2>> entries = VMArray<int8_t, 2>::newArray(1);
+        entries->set(0, vmBytes(c.bytes));
+        VMPtr<VMByteArray> types = VMByteArray::newArray(1);
+        Resources::openPack(vmDataStream(bytesOf(Resources::buildPack(entries, types))));
+        TightHeap heap(64 << 10);
+        EXPECT_TRUE(vmThrows<java::io::IOException>([] { AnimSet::load(0); }, "Damaged animation set"));
     }
 }
 

@@ -126,6 +126,23 @@ TEST_F(GobSetTest, DamagedSetsGiveNull)
     EXPECT_FALSE(fromBytes(shortTable));
 }
 
+// 4095 Gobs declared over columns that hold none: refused before the Gobs
+// and their picture are made, so a heap with little room answers null, not
+// OutOfMemoryError.
+TEST_F(GobSetTest, CountsBeyondTheColumnsGiveNullBeforeTheGobsAreMade)
+{
+    Bytes good = bytesOf(Resources::getResourceBytes(facade::SHEET_GOBS));
+    for (uint16_t flags : {0x0000, 0x7FE0}) {  // fields two bytes wide, one byte wide
+        SCOPED_TRACE(flags);
+        Bytes bytes = {good[0], good[1], 0, 0, 4};
+        appendBE16(bytes, flags);
+        appendBE16(bytes, 0x0FFF);
+        TightHeap heap(64 << 10);
+        EXPECT_FALSE(fromBytes(bytes));
+        EXPECT_FALSE(Gob::pixelStore);
+    }
+}
+
 // One Gob, every field two bytes wide, cut from the 8 x 4 sheet: a region
 // beyond the sheet gives null, without making room for its pixels first.
 TEST_F(GobSetTest, GobsOutsideTheirImageGiveNull)

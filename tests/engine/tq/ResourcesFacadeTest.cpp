@@ -49,6 +49,32 @@ protected:
     }
 };
 
+// For messages: where a resource lies, and which picture a Gob set is cut
+// from; what cannot be told is null or -1, never an exception.
+TEST_F(ResourcesFacadeTest, NamesTheFilesResourcesLieIn)
+{
+    struct Case {
+        int32_t id;
+        const char* file;  // null: none
+    } cases[] = {
+        {facade::GREETING, "/RP1part1.txt"},
+        {facade::SHEET, "/RP1part4.png"},
+        {facade::SHEET_GOBS, "/RP1part5.rp"},
+        {facade::WIDE, "/RP8.rp"},
+        {(1 << 10) | 200, nullptr},  // no such entry
+        {9 << 10, nullptr},          // no such part
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        VMPtr<java::lang::String> file = Resources::getResourceFile(c.id);
+        EXPECT_EQ(file ? vmText(file) : "null", c.file ? c.file : "null");
+    }
+    EXPECT_EQ(Resources::getGobSetPicture(facade::SHEET_GOBS), facade::SHEET);
+    app.write("rsc/RP1part5.rp", "");
+    Resources::closePack();
+    EXPECT_EQ(Resources::getGobSetPicture(facade::SHEET_GOBS), -1);
+}
+
 TEST_F(ResourcesFacadeTest, AnswersBytesAcrossTheParts)
 {
     EXPECT_EQ(text(facade::GREETING), "Hello from part one.\n");

@@ -162,7 +162,7 @@ TEST_F(AddonTest, UnreadableBoxPicturesAreRefusedWithTheirUsesHandedBack)
 
     VMPtr<Addon> a = panel();
     static_assert(Addon::FRAME_ANIM_SET == 0x40F);
-    const std::string id = "AnimSet 0x40f (1039) of pack RP1 cannot be read";
+    const std::string id = "AnimSet 0x40f (1039) of pack RP1 in /RP1part2.rp cannot be read";
     EXPECT_TRUE(vmThrows<java::lang::IllegalArgumentException>(
         [&] { a->setFrame(0, 0, 0, 100, 100); }, id.c_str()));
     EXPECT_TRUE(vmThrows<java::lang::IllegalArgumentException>(

@@ -188,9 +188,56 @@ TEST_F(ResManagerTest, AnAnimSetWithoutAGobSetOrThatCannotBeReadIsCachedAsIs)
     // Data that is no Gob set (the reader answers null) is named, not cached.
     static_assert(cachetest::NOT_ANIM == 0x40A);
     EXPECT_TRUE(vmThrows<java::io::IOException>([] { ResManager::load(cachetest::NOT_ANIM, -1); },
-                                                "Gob set 0x40a (1034) of pack RP1 cannot be read"));
+                                                "Gob set 0x40a (1034) of pack RP1 in /RP1part3.txt cannot be read"));
     EXPECT_EQ(tq::io::resource::ResourcePack::currentPart, -1);
     EXPECT_EQ(load(cachetest::GOBS_B, -1), Slots(2, -1));
+}
+
+// A Gob set that cannot be read is named with the file it lies in and the
+// picture it is cut from, either of which may be the damaged one.
+TEST_F(ResManagerTest, AnUnreadableGobSetNamesItsFileAndItsPicture)
+{
+    static_assert(cachetest::SHEET == 0x400 && cachetest::GOBS_A == 0x401);
+    app.write("rsc/RP1part1.png", "no picture");
+    EXPECT_TRUE(vmThrows<java::io::IOException>(
+        [] { ResManager::load(cachetest::GOBS_A, -1); },
+        "Gob set 0x401 (1025) of pack RP1 in /RP1part2.rp, cut from picture 0x400 (1024) in "
+        "/RP1part1.png, cannot be read"));
+    EXPECT_EQ(tq::io::resource::ResourcePack::currentPart, -1);
+}
+
+// An AnimSet that cannot be read is named with why: the reader's refusal,
+// and for Gobs it places that its Gob set lacks, that Gob set too, which
+// may be the damaged one.
+TEST_F(ResManagerTest, AnUnreadableAnimSetNamesItsRefusal)
+{
+    static_assert(cachetest::GOBS_A == 0x401 && cachetest::ANIM_A == 0x407);
+    // A Gob set of one Gob, where the set places Gobs 0 and 1.
+    ASSERT_EQ(load(cachetest::GOBS_A, -1), Slots(0, -1));
+    VMPtr<tq::Gob::GobArray> one = tq::Gob::GobArray::newArray(1);
+    one->set(0, ResManager::gobSets->get(0)->get(0));
+    ResManager::gobSets->set(0, one);
+    struct Case {
+        int32_t gobSet;
+        int32_t animSet;
+        const char* text;
+    } cases[] = {
+        {cachetest::GOBS_A, cachetest::ANIM_A,
+         "AnimSet 0x407 (1031) of pack RP1 in /RP1part2.rp cannot be read with Gob set 0x401 (1025) "
+         "in /RP1part2.rp (java.io.IOException: Damaged animation set: it places Gob 1 of a set of 1)"},
+        {-1, cachetest::NOT_ANIM,
+         "AnimSet 0x40a (1034) of pack RP1 in /RP1part3.txt cannot be read (java.io.IOException: Damaged "
+         "animation set)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.animSet);
+        auto [gobSlot, animSlot] = load(c.gobSet, c.animSet);
+        ASSERT_NE(animSlot, -1);
+        EXPECT_EQ(ResManager::animSets->get(animSlot), nullptr);
+        EXPECT_EQ(vmText(ResManager::unreadableText(ResManager::ANIM_SETS, c.animSet)), c.text);
+        EXPECT_EQ(tq::io::resource::ResourcePack::currentPart, -1);
+        ResManager::release(gobSlot, animSlot);
+    }
 }
 
 } // namespace

@@ -31,12 +31,17 @@ void ResourcePack::throwMissing(VMPtr<String> name)
     vm_throwNew<java::io::IOException>(text->toString());
 }
 
+VMPtr<String> ResourcePack::damagedText(VMPtr<String> name, VMPtr<String> what)
+{
+    VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(name);
+    text->appendCString(": damaged (")->append(what)->appendCString(")");
+    return text->toString();
+}
+
 void ResourcePack::rethrowAsDamaged(VMPtr<String> name, java::lang::Object* caught)
 {
     VMPtr<java::lang::Throwable> e(dynamic_cast<java::lang::Throwable*>(caught));
-    VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(name);
-    text->appendCString(": damaged (")->append(e->toString())->appendCString(")");
-    vm_throwNew<java::lang::RuntimeException>(text->toString());
+    vm_throwNew<java::lang::RuntimeException>(damagedText(name, e->toString()));
 }
 
 int32_t ResourcePack::entryIndex(int32_t id)
@@ -176,19 +181,25 @@ void ResourcePack::checkEntryFile(int32_t part, int32_t index)
         rethrowAsDamaged(partFile(part), e.get());
     }
     VMPtr<DataInputStream> in = openResource(name);
-    if (!in)
+    if (!in) {
+        blameMissing(part, index, name);
         throwMissing(name);
+    }
     int32_t length = in->available();
     closeStream(in);
     int32_t size = sizes->elements()[index];
     if (skip < 0 || int64_t(skip) + size > length) {
-        VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(name);
-        text->appendCString(": damaged (")->append(length)->appendCString(" bytes, entry ");
-        text->append(index)->appendCString(" is ")->append(size)->appendCString(" bytes at ");
-        text->append(skip)->appendCString(")");
-        vm_throwNew<java::io::IOException>(text->toString());
+        blameShort(part, index, name, length);
+        VMPtr<StringBuffer> what = StringBuffer::newInstance()->init();
+        what->append(length)->appendCString(" bytes, entry ")->append(index);
+        what->appendCString(" is ")->append(size)->appendCString(" bytes at ")->append(skip);
+        vm_throwNew<java::io::IOException>(damagedText(name, what->toString()));
     }
 }
+
+void ResourcePack::blameMissing(int32_t, int32_t, VMPtr<String>) {}
+
+void ResourcePack::blameShort(int32_t, int32_t, VMPtr<String>, int32_t) {}
 
 VMPtr<String> ResourcePack::partFile(int32_t part)
 {
@@ -293,6 +304,18 @@ VMPtr<ResourcePack::ByteArray> ResourcePack::getBytes(int32_t id)
     VMPtr<ByteArray> bytes = ByteArray::newArray(size);
     java::lang::System::arraycopy(VMPtr<ByteArray>(data), getOffset(id), bytes, 0, size);
     return bytes;
+}
+
+VMPtr<String> ResourcePack::getSourceFile(int32_t id)
+{
+    loadPart(id);
+    int32_t index = entryIndex(id);
+    if (currentPart <= 0)
+        return nullptr;
+    if (inMemory)
+        return partFile(currentPart);
+    int32_t skip = 0;
+    return entryFile(index, skip);
 }
 
 VMPtr<ResourcePack::ByteArray> ResourcePack::getDataArray(int32_t id)

@@ -55,6 +55,10 @@ class ResourcePack : public virtual java::lang::Object {
     // IOException "<file>: missing" or "<file>: damaged (<n> bytes, entry
     // <i> is <size> bytes at <offset>)". The pack is closed afterwards.
     virtual void checkPart(int32_t part);
+    // The file the entry's bytes are read from: its own file in
+    // separate-file mode, else the part's file; null for tables read from a
+    // stream. Loads the part as the lookups do.
+    virtual VMPtr<java::lang::String> getSourceFile(int32_t id);
     // A stream over the entry's bytes.
     virtual VMPtr<java::io::DataInputStream> getDataInputStream(int32_t id);
     // Points the canvas's static input buffer at the entry; its size.
@@ -106,8 +110,17 @@ protected:
     virtual VMPtr<java::lang::String> entryFile(int32_t index, int32_t& skip);
     // The file that holds the part's tables.
     virtual VMPtr<java::lang::String> partFile(int32_t part);
-    // checkPart's look at one entry's file.
+    // checkPart's look at one entry's file: a missing file, or one shorter
+    // than the entry, is named unless blameMissing or blameShort throws.
     void checkEntryFile(int32_t part, int32_t index);
+    // Before checkEntryFile names a missing or short file: throws when the
+    // part's tables show the fault is theirs. The base throws nothing.
+    virtual void blameMissing(int32_t part, int32_t index, VMPtr<java::lang::String> name);
+    virtual void blameShort(int32_t part, int32_t index, VMPtr<java::lang::String> name,
+                            int32_t length);
+    // "<name>: damaged (<what>)".
+    static VMPtr<java::lang::String> damagedText(VMPtr<java::lang::String> name,
+                                                 VMPtr<java::lang::String> what);
     // Runs read on the named resource after skipping skip bytes: a missing
     // file throws IOException "<name>: missing", read failures
     // RuntimeException "<name>: damaged (...)"; the file is closed.

@@ -1,13 +1,20 @@
 #include "tq/io/resource/ResourcePackChunked.h"
 
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "java/io/EOFException.h"
 #include "java/io/IOException.h"
 #include "java/lang/Exception.h"
 #include "java/lang/NullPointerException.h"
+#include "java/lang/Runtime.h"
 #include "java/lang/StringBuffer.h"
 #include "java/lang/System.h"
 #include "vm/VMException.h"
 #include "vm/VMStringLiterals.h"
+#include "wince/byteorder.h"
 
 namespace tq::io::resource {
 
@@ -43,10 +50,19 @@ void ResourcePackChunked::open(VMPtr<DataInputStream> in)
 void ResourcePackChunked::readChunks(VMPtr<DataInputStream> in)
 {
     int32_t n = vm_nonNull(in)->readChar();
-    VMPtr<ChunkArray> table = ChunkArray::newArray(n);
+    // The table grows with the chunks read, so a damaged count ends at the
+    // file's end before room is made for all it claims.
+    VMPtr<ChunkArray> table = ChunkArray::newArray(std::min(n, 8));
     chunks = table;
-    for (int32_t i = 0; i < n; i++)
+    for (int32_t i = 0; i < n; i++) {
+        if (i == table->length) {
+            VMPtr<ChunkArray> bigger = ChunkArray::newArray(std::min(n, 2 * i));
+            java::lang::System::arraycopy(table, 0, bigger, 0, i);
+            table = bigger;
+            chunks = table;
+        }
         table->set(i, Chunk::readChunk(in));
+    }
 }
 
 VMPtr<Chunk> ResourcePackChunked::findChunk(int32_t id)
@@ -109,34 +125,41 @@ void ResourcePackChunked::loadFileList(int32_t part)
         entries += sizes->elements()[i];
     if (sum > total || entries > total)
         vm_throwNew<java::io::IOException>(_VM_literal("FSLM sizes beyond the data block"));
-    // The block is the data files' bytes and nothing else, so a damaged
-    // total cannot make room for data that is not there.
-    if (sum < total)
-        vm_throwNew<java::io::IOException>(
-            _VM_literal("FSLM data files shorter than the data block"));
-    // Each file is read as a block of its own first, so a damaged length
-    // fails at the file's end before a large array is made.
-    VMPtr<VMArray<int8_t, 2>> files = VMArray<int8_t, 2>::newArray(m);
-    for (int32_t k = 1; k <= m; k++) {
+    // The files fill the block from its start; bytes past them stay 0.
+    VMPtr<ByteArray> block = newBlock(total);
+    for (int32_t k = 1, position = 0; k <= m; k++) {
         VMPtr<String> name = getFileName(part, k);
         VMPtr<DataInputStream> in = openResource(name);
         if (!in)
             throwMissing(name);
+        int32_t length = lengths->elements()[k - 1];
         try {
-            files->set(k - 1, readBlock(in.get(), lengths->elements()[k - 1]));
+            in->readFully(block, position, length);
         } catch (...) {
             closeStream(in);
             throw;
         }
         closeStream(in);
-    }
-    VMPtr<ByteArray> block = ByteArray::newArray(total);
-    for (int32_t k = 0, position = 0; k < m; k++) {
-        VMPtr<ByteArray> file = files->get(k);
-        java::lang::System::arraycopy(file, 0, block, position, file->length);
-        position += file->length;
+        position += length;
     }
     data = block;
+    fileLengths = lengths;
+}
+
+VMPtr<ResourcePackChunked::ByteArray> ResourcePackChunked::newBlock(int32_t size)
+{
+    // Room for the array's own records besides its bytes.
+    constexpr int64_t overhead = 256;
+    VMPtr<java::lang::Runtime> runtime = java::lang::Runtime::getRuntime();
+    if (size + overhead > runtime->freeMemory()) {
+        runtime->gc();
+        if (size + overhead > runtime->freeMemory()) {
+            VMPtr<StringBuffer> text = StringBuffer::newInstance()->init("FSLM data block of ");
+            text->append(size)->appendCString(" bytes beyond the heap");
+            vm_throwNew<java::io::IOException>(text->toString());
+        }
+    }
+    return ByteArray::newArray(size);
 }
 
 VMPtr<DataInputStream> ResourcePackChunked::openPart(int32_t part)
@@ -177,7 +200,23 @@ VMPtr<DataInputStream> ResourcePackChunked::openPart(int32_t part)
 void ResourcePackChunked::close()
 {
     fileSystem = nullptr;
+    fileLengths = nullptr;
     ResourcePackExtension::close();
+}
+
+VMPtr<String> ResourcePackChunked::getSourceFile(int32_t id)
+{
+    loadPart(id);
+    VMPtr<IntArray> lengths(fileLengths);
+    if (!lengths)
+        return ResourcePackExtension::getSourceFile(id);
+    int64_t offset = getOffset(id), end = 0;
+    for (int32_t k = 0; k < lengths->length; k++) {
+        end += lengths->elements()[k];
+        if (offset < end)
+            return getFileName(currentPart, k + 1);
+    }
+    return partFile(currentPart);
 }
 
 VMPtr<Image> ResourcePackChunked::getImage(int32_t id, VMPtr<ByteArray> palette)
@@ -201,6 +240,132 @@ VMPtr<String> ResourcePackChunked::getEntryFileName(int32_t id)
     if (!files)
         return ResourcePack::getEntryFileName(id);
     return getFileName(currentPart, files->getPart(id), files->getExtension(id));
+}
+
+// ---- Blaming a VFSO table ----
+
+namespace {
+
+// One entry as the tables place it.
+struct Placed {
+    int32_t index;
+    int32_t offset;
+    int32_t size;
+};
+
+VMPtr<StringBuffer> entryText(int32_t index)
+{
+    VMPtr<StringBuffer> text = StringBuffer::newInstance()->init("entry ");
+    text->append(index);
+    return text;
+}
+
+// Whether the entry's own format shows its bytes at offset are whole up to
+// the file's end: a RIFF whose length field counts them, a PNG that ends
+// with its IEND chunk there.
+bool showsWhole(const VMPtr<DataInputStream>& in, int32_t offset, int32_t length)
+{
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static const uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    int32_t rest = length - offset;
+    if (offset < 0 || rest < 20)
+        return false;
+    try {
+        VMPtr<ResourcePack::ByteArray> head = ResourcePack::ByteArray::newArray(12);
+        in->skipBytes(offset);
+        in->readFully(head);
+        const auto* h = reinterpret_cast<const uint8_t*>(head->elements());
+        if (std::equal(h, h + 4, reinterpret_cast<const uint8_t*>("RIFF")))
+            return readLE32(h + 4) == uint32_t(rest) - 8;
+        if (!std::equal(png, png + 8, h))
+            return false;
+        in->skipBytes(rest - 24);
+        in->readFully(head);
+        return std::equal(iend, iend + 12, reinterpret_cast<const uint8_t*>(head->elements()));
+    } catch (java::lang::Exception* caught) {
+        VMPtr<java::lang::Exception> unreadable(caught);
+        return false;
+    }
+}
+
+} // namespace
+
+int32_t ResourcePackChunked::rows()
+{
+    return std::min(sizes->length, VMPtr<ChunkVirtualFileSystemOrganization>(fileSystem)->getEntryCount());
+}
+
+void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String> name)
+{
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    if (!table)
+        return;
+    // Its writer numbers the data files from 1 on: a number past those the
+    // other entries use, plus one, is no file it made.
+    int32_t file = table->getPart(index);
+    std::vector<int32_t> others;
+    for (int32_t i = 0; i < rows(); i++) {
+        if (table->getPart(i) != file)
+            others.push_back(table->getPart(i));
+    }
+    std::sort(others.begin(), others.end());
+    int32_t used = int32_t(std::unique(others.begin(), others.end()) - others.begin());
+    if (file < 1 || file > used + 1) {
+        VMPtr<StringBuffer> what = entryText(index);
+        what->appendCString(" names data file ")->append(file);
+        what->appendCString(", the other entries use ")->append(used);
+        what->appendCString(used == 1 ? " number" : " numbers");
+        vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+    }
+    // The file's name takes its extension from the row's type.
+    if (types->elements()[index] != table->getType(index)) {
+        VMPtr<StringBuffer> what = entryText(index);
+        what->appendCString(" of type ")->append(int32_t(types->elements()[index]));
+        what->appendCString(" names ")->append(name);
+        vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+    }
+}
+
+void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> name,
+                                     int32_t length)
+{
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    if (!table)
+        return;
+    // Its writer lays each file's entries back to back from its start: a
+    // file cut short leaves them so, a damaged offset or size does not.
+    std::vector<Placed> entries;
+    for (int32_t i = 0; i < rows(); i++) {
+        if (getEntryFileName(i)->equals(name))
+            entries.push_back({i, table->getOffset(i), sizes->elements()[i]});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Placed& a, const Placed& b) {
+        return std::tie(a.offset, a.size) < std::tie(b.offset, b.size);
+    });
+    int64_t end = 0;
+    for (const Placed& e : entries) {
+        if (e.offset != end) {
+            VMPtr<StringBuffer> what = entryText(e.index);
+            what->appendCString(" at ")->append(e.offset)->appendCString(" of ")->append(name);
+            what->appendCString(", not at ")->appendCString(std::to_string(end).c_str());
+            vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+        }
+        end += e.size;
+    }
+    // Back to back, only the last entry runs past the end; if its own
+    // format shows it whole there, its size is what is damaged.
+    int32_t offset = table->getOffset(index);
+    end = int64_t(offset) + sizes->elements()[index];
+    VMPtr<DataInputStream> in = openResource(name);
+    bool whole = in && showsWhole(in, offset, length);
+    if (in)
+        closeStream(in);
+    if (whole) {
+        VMPtr<StringBuffer> what = entryText(index);
+        what->appendCString(" ends at ")->appendCString(std::to_string(end).c_str());
+        what->appendCString(", ")->append(name)->appendCString(" is whole at ")->append(length);
+        vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+    }
 }
 
 VMPtr<String> ResourcePackChunked::partFile(int32_t part)

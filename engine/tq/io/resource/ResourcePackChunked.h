@@ -3,7 +3,8 @@
 // chunked: a main file "/RP<p>part0.rp" holding the marker "%RP%", version 4,
 // a 16-bit chunk count and the chunks: "RPHe" (the entry tables, always),
 // then "VFSO" (each entry in a data file of its own at an offset; preferred)
-// or "FSLM" (data files 1 .. m read whole into one block). Other parts are
+// or "FSLM" (data files 1 .. m read in turn into one block of the listed
+// total, whose bytes past the files stay 0). Other parts are
 // plain packs. Failures while a main file is read become RuntimeException
 // "<file>: damaged (<the failure's text>)"; a missing file throws IOException
 // "<file>: missing".
@@ -29,9 +30,13 @@ class ResourcePackChunked : public ResourcePackExtension {
     // from the file by name.
     VMPtr<javax::microedition::lcdui::Image> getImage(int32_t id, VMPtr<ByteArray> palette) override;
     VMPtr<java::lang::String> getEntryFileName(int32_t id) override;
-    // Also forgets the data-file table, so tables read later from a stream
-    // never resolve through the previous part's files.
+    // Also forgets the data-file table and the data files' lengths, so
+    // tables read later from a stream never resolve through the previous
+    // part's files.
     void close() override;
+    // In a part held in one block, the data file the entry's first byte
+    // came from (the main file for the zeros past the files).
+    VMPtr<java::lang::String> getSourceFile(int32_t id) override;
     // Reads a chunked part's tables and data layout; answers null.
     VMPtr<java::io::DataInputStream> openPart(int32_t part) override;
     // The first chunk with the id, else IOException "Missing RP chunk '<id>'".
@@ -47,15 +52,33 @@ class ResourcePackChunked : public ResourcePackExtension {
 
     VMField<ChunkArray> chunks;
     VMField<ChunkVirtualFileSystemOrganization> fileSystem;
+    // The data files' lengths of an FSLM part.
+    VMField<IntArray> fileLengths;
 
 protected:
+    // With a VFSO table, a data file that is missing or shorter than its
+    // entry is blamed on the main file when the table shows the fault is
+    // its own (IOException "<main file>: damaged (<what>)"): a file number
+    // past those the other entries use plus one, a row whose type differs
+    // from its entry's; entries of the short file that are not back to back
+    // from its start, or a short last entry whose bytes show themselves
+    // whole (RIFF, PNG).
+    void blameMissing(int32_t part, int32_t index, VMPtr<java::lang::String> name) override;
+    void blameShort(int32_t part, int32_t index, VMPtr<java::lang::String> name,
+                    int32_t length) override;
     // With a VFSO table, the entry's data file and its offset there.
     VMPtr<java::lang::String> entryFile(int32_t index, int32_t& skip) override;
     // "/RP<p>part0.rp" for the chunked parts.
     VMPtr<java::lang::String> partFile(int32_t part) override;
 
 private:
-    VM_FIELDS(chunks, fileSystem)
+    // A zero-filled block for an FSLM part; a size the heap cannot hold
+    // throws IOException before any room is made.
+    static VMPtr<ByteArray> newBlock(int32_t size);
+    // The entries that have both a size and a VFSO row.
+    int32_t rows();
+
+    VM_FIELDS(chunks, fileSystem, fileLengths)
 };
 
 } // namespace tq::io::resource

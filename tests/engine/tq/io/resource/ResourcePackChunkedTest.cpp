@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,8 @@ struct VfsoRow {
 };
 
 // Chunks written by the engine's own chunk writer.
-VMPtr<Chunk> headerChunk(const std::vector<int32_t>& sizes)
+// Type byte i for entry i unless types are given.
+VMPtr<Chunk> headerChunk(const std::vector<int32_t>& sizes, const std::vector<int>& types = {})
 {
     VMPtr<Chunk> c = Chunk::newInstance()->init(Chunk::ID_RPHE);
     VMPtr<DataOutputStream> out = c->getOutputStream();
@@ -42,7 +45,7 @@ VMPtr<Chunk> headerChunk(const std::vector<int32_t>& sizes)
     for (int32_t s : sizes)
         out->writeInt(s);
     for (size_t i = 0; i < sizes.size(); i++)
-        out->write(int32_t(i));
+        out->write(types.empty() ? int32_t(i) : types[i]);
     return c;
 }
 
@@ -95,6 +98,18 @@ Bytes text(const std::string& s)
 
 const std::string picture = vxtest::pngPalette(2, 1, {0xFFFF0000u, 0xFF00FF00u}, {0, 1});
 
+// The part checks whole: no exception, else what it threw.
+::testing::AssertionResult checksWhole(int32_t part)
+{
+    try {
+        ResourcePackChunked::newInstance()->init()->checkPart(part);
+    } catch (java::lang::Throwable* caught) {
+        VMPtr<java::lang::Throwable> e(caught);
+        return ::testing::AssertionFailure() << "threw " << vmText(e->toString());
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(ResourcePackChunkedTest, VfsoPartsReadEachEntryFromItsDataFile)
 {
     // Entry 0: "hello" at offset 3 of data file 1; entry 1: a whole PNG in
@@ -141,6 +156,65 @@ TEST_F(ResourcePackChunkedTest, FileListPartsHoldOneBlockInMemory)
     EXPECT_EQ(bytesOf(pack->getDataArray(2048)), text("abcdefg"));
 }
 
+// The block has the listed total: what the files leave of it reads as 0.
+TEST_F(ResourcePackChunkedTest, FileListBlocksAreZeroPastTheFiles)
+{
+    struct Case {
+        const char* what;
+        int32_t total;
+        std::vector<std::string> files;  // RP2part1.rp, RP2part2.rp ...
+        Bytes block;
+    } cases[] = {
+        {"no files", 5, {}, Bytes(5, 0)},
+        {"one file short of the total", 7, {"abcd"}, {'a', 'b', 'c', 'd', 0, 0, 0}},
+        {"files filling the total", 7, {"abcd", "efg"}, text("abcdefg")},
+        {"an empty file", 4, {"", "efg"}, {'e', 'f', 'g', 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int32_t> lengths;
+        for (size_t k = 0; k < c.files.size(); k++) {
+            app.write("rsc/RP2part" + std::to_string(k + 1) + ".rp", c.files[k]);
+            lengths.push_back(int32_t(c.files[k].size()));
+        }
+        app.write("rsc/RP2part0.rp", mainFile({headerChunk({2, 1}), fileListChunk(c.total, lengths)}));
+        VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
+        EXPECT_EQ(bytesOf(pack->getDataArray(2048)), c.block);
+        EXPECT_EQ(bytesOf(pack->getBytes(2048 + 1)), Bytes(c.block.begin() + 2, c.block.begin() + 3));
+        pack->close();
+    }
+}
+
+// The file an entry's bytes come from: its data file, the data file of a
+// block its first byte came from, the part's file, or none for tables read
+// from a stream.
+TEST_F(ResourcePackChunkedTest, EntriesNameTheFileTheirBytesComeFrom)
+{
+    app.write("rsc/RP1part0.rp", mainFile({vfsoChunk({{-1, 1, 0}, {-3, 2, 0}}), headerChunk({2, 1})}));
+    app.write("rsc/RP2part0.rp", mainFile({headerChunk({3, 2, 2, 2}), fileListChunk(9, {4, 3})}));
+    app.write("rsc/RP2part1.rp", "abcd");
+    app.write("rsc/RP2part2.rp", "efg");
+    app.write("rsc/RP8.rp", std::string("\x41\x00\x01\x00\x00\x00\x01\x01\x00\x00\x00\x01z", 13));
+    struct Case {
+        int32_t id;
+        const char* file;
+    } cases[] = {
+        {1 << 10, "/RP1part1.rp"},
+        {(1 << 10) | 1, "/RP1part2.png"},
+        {2 << 10, "/RP2part1.rp"},
+        {(2 << 10) | 1, "/RP2part1.rp"},
+        {(2 << 10) | 2, "/RP2part2.rp"},
+        {(2 << 10) | 3, "/RP2part0.rp"},  // the zeros past the files
+        {8 << 10, "/RP8.rp"},
+    };
+    VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
+    for (const Case& c : cases)
+        EXPECT_EQ(vmText(pack->getSourceFile(c.id)), c.file) << c.id;
+    ASSERT_TRUE(pack->readFrom(vmDataStream({0x41, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}), false));
+    EXPECT_FALSE(pack->getSourceFile(0));
+    EXPECT_TRUE(vmThrows<java::io::IOException>([&] { pack->getSourceFile(1); }, "No pack entry 1"));
+}
+
 TEST_F(ResourcePackChunkedTest, PartsEightAndUpArePlain)
 {
     // The saver's layout: one entry "z", type 1.
@@ -171,8 +245,6 @@ TEST_F(ResourcePackChunkedTest, DamagedMainFilesFailAndTheNextRequestRetries)
          "java.io.IOException: FSLM sizes beyond the data block"},
         {"entries beyond the block", mainFile({headerChunk({4}), fileListChunk(1, {})}),
          "java.io.IOException: FSLM sizes beyond the data block"},
-        {"block beyond the files", mainFile({headerChunk({1}), fileListChunk(2, {1})}),
-         "java.io.IOException: FSLM data files shorter than the data block"},
         {"negative data size", mainFile({headerChunk({1}), fileListChunk(-1, {})}),
          "java.io.IOException: Negative FSLM size"},
         {"negative file length", mainFile({headerChunk({0}), fileListChunk(1, {-1})}),
@@ -211,8 +283,9 @@ TEST_F(ResourcePackChunkedTest, DamagedMainFilesFailAndTheNextRequestRetries)
     EXPECT_EQ(bytesOf(pack->getBytes(3 << 10)), text("q"));
 }
 
-// Sizes far beyond the files fail at the files' end: no room is made for
-// them first, so they fail as damaged data, not as a full heap.
+// Sizes far beyond the files fail at the files' end, and a block the heap
+// cannot hold is refused before room is made for it: they fail as damaged
+// data, not as a full heap.
 TEST_F(ResourcePackChunkedTest, DamagedSizesFailBeforeRoomIsMadeForThem)
 {
     const int32_t huge = 0x3FFFFFFF, large = 64 << 20;
@@ -226,12 +299,16 @@ TEST_F(ResourcePackChunkedTest, DamagedSizesFailBeforeRoomIsMadeForThem)
         {"large VFSO entry", mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({large})}),
          "/RP4part1.rp: damaged (java.io.EOFException)"},
         {"huge FSLM file", mainFile({headerChunk({1}), fileListChunk(huge, {huge})}),
-         "/RP4part0.rp: damaged (java.io.EOFException)"},
-        {"large FSLM file", mainFile({headerChunk({1}), fileListChunk(large, {large})}),
+         "/RP4part0.rp: damaged (java.io.IOException: FSLM data block of 1073741823 bytes beyond "
+         "the heap)"},
+        {"FSLM file shorter than listed", mainFile({headerChunk({1}), fileListChunk(1 << 20, {1 << 20})}),
          "/RP4part0.rp: damaged (java.io.EOFException)"},
         {"huge FSLM block without files", mainFile({headerChunk({huge}), fileListChunk(huge, {})}),
-         "/RP4part0.rp: damaged (java.io.IOException: FSLM data files shorter than the data "
-         "block)"},
+         "/RP4part0.rp: damaged (java.io.IOException: FSLM data block of 1073741823 bytes beyond "
+         "the heap)"},
+        {"huge FSLM block past its file", mainFile({headerChunk({1}), fileListChunk(huge, {8})}),
+         "/RP4part0.rp: damaged (java.io.IOException: FSLM data block of 1073741823 bytes beyond "
+         "the heap)"},
     };
     app.write("rsc/RP4part1.rp", "abcdefgh");
     for (const Case& c : cases) {
@@ -245,6 +322,15 @@ TEST_F(ResourcePackChunkedTest, DamagedSizesFailBeforeRoomIsMadeForThem)
         }
         pack->close();
     }
+    // A chunk count of 65535 over two chunks: the file ends long before a
+    // table of 65535 would be full.
+    std::string counted = mainFile({headerChunk({1}), fileListChunk(1, {1})});
+    counted[6] = counted[7] = char(0xFF);
+    app.write("rsc/RP4part0.rp", counted);
+    VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
+    TightHeap heap(64 << 10);
+    EXPECT_TRUE(vmThrows<java::lang::RuntimeException>([&] { pack->getBytes(4 << 10); },
+                                                       "/RP4part0.rp: damaged (java.io.EOFException)"));
 }
 
 TEST_F(ResourcePackChunkedTest, DataFilesShorterThanTheirEntriesFail)
@@ -286,12 +372,10 @@ TEST_F(ResourcePackChunkedTest, CheckingAPartNamesWhatIsMissingOrShort)
         {"whole, in one block", mainFile({headerChunk({1, 2}), fileListChunk(3, {3})}), "xyz",
          false, nullptr},
         {"no main file", "", "abcdefg", false, "/RP5part0.rp: missing"},
-        {"no data file", mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({4})}), "", false,
+        {"no data file", mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({4}, {-1})}), "", false,
          "/RP5part1.rp: missing"},
-        {"short data file", mainFile({vfsoChunk({{-1, 1, 0}, {-1, 1, 6}}), headerChunk({4, 2})}),
-         "abcdefg", false, "/RP5part1.rp: damaged (7 bytes, entry 1 is 2 bytes at 6)"},
-        {"negative offset", mainFile({vfsoChunk({{-1, 1, -1}}), headerChunk({1})}), "abcdefg",
-         false, "/RP5part1.rp: damaged (7 bytes, entry 0 is 1 bytes at -1)"},
+        {"short data file", mainFile({vfsoChunk({{-1, 1, 0}, {-1, 1, 4}}), headerChunk({4, 4})}),
+         "abcdefg", false, "/RP5part1.rp: damaged (7 bytes, entry 1 is 4 bytes at 4)"},
         {"entries without a data-file row",
          mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({1, 1})}), "abcdefg", true,
          "/RP5part0.rp: damaged (java.io.IOException: No VFSO entry 1)"},
@@ -314,6 +398,151 @@ TEST_F(ResourcePackChunkedTest, CheckingAPartNamesWhatIsMissingOrShort)
             EXPECT_TRUE(vmThrows<java::lang::RuntimeException>(check, c.message));
         else
             EXPECT_TRUE(vmThrows<java::io::IOException>(check, c.message));
+        EXPECT_EQ(ResourcePack::currentPart, -1);
+    }
+}
+
+// The same on the bytes of a part the pack builder wrote: its main file
+// holds the VFSO rows from byte 28, 12 bytes each (type, pad, data-file
+// number, offset, value), then the RPHe chunk with 4-byte sizes from byte
+// 115. Entries 0 and 2 share /RP1part1.txt (21 and 20 bytes), entry 1 is
+// the 92-byte /RP1part2.png.
+TEST_F(ResourcePackChunkedTest, CheckingABuiltPartNamesTheDamagedFile)
+{
+    struct Case {
+        const char* what;
+        std::string file;  // in rsc/
+        size_t at;
+        std::string with;  // written from at on; "" cuts the file at `at`
+        std::string message;  // "" when the part checks whole
+    } cases[] = {
+        {"a data-file number overwritten", "RP1part0.rp", 42, "00",
+         "/RP1part0.rp: damaged (entry 1 names data file 12336, the other entries use 4 numbers)"},
+        {"a data-file number one bit off", "RP1part0.rp", 31, "\x11",
+         "/RP1part0.rp: damaged (entry 0 names data file 17, the other entries use 5 numbers)"},
+        {"an offset one bit lower, sharing bytes", "RP1part0.rp", 59, "\x14", ""},
+        {"an offset one bit off", "RP1part0.rp", 59, "\x35",
+         "/RP1part0.rp: damaged (entry 2 at 53 of /RP1part1.txt, not at 21)"},
+        {"a picture's size one bit off", "RP1part0.rp", 121, "\x01",
+         "/RP1part0.rp: damaged (entry 1 ends at 348, /RP1part2.png is whole at 92)"},
+        {"a picture's type one bit off", "RP1part0.rp", 40, "\xFC",
+         "/RP1part0.rp: damaged (entry 1 of type -3 names /RP1part2.jpg)"},
+        {"a shared file cut", "RP1part1.txt", 30, "",
+         "/RP1part1.txt: damaged (30 bytes, entry 2 is 20 bytes at 21)"},
+        {"a picture cut", "RP1part2.png", 50, "",
+         "/RP1part2.png: damaged (50 bytes, entry 1 is 92 bytes at 0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        copyPack(VX_FACADE_PACK);
+        std::string path = app.path() + "/rsc/" + c.file;
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        if (c.with.empty())
+            bytes.resize(c.at);
+        else
+            bytes.replace(c.at, c.with.size(), c.with);
+        app.write("rsc/" + c.file, bytes);
+        VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
+        if (c.message.empty())
+            EXPECT_TRUE(checksWhole(1));
+        else
+            EXPECT_TRUE(vmThrows<java::io::IOException>([&] { pack->checkPart(1); }, c.message.c_str()));
+    }
+}
+
+// A data file that is missing or shorter than its entry is blamed on the
+// table when the table shows the fault is its own: a data-file number past
+// those the other entries use, a row of another type than its entry, a short
+// file whose entries are not back to back from its start, or a short last
+// entry that is whole by its own format. What the format allows (numbers
+// with gaps, two names for one number, shared bytes, gaps between entries,
+// bytes after the last) checks whole.
+TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFault)
+{
+    std::string riff = "RIFF";
+    riff += std::string("\x0c\x00\x00\x00", 4) + "WAVEfmt abcd";
+    struct File {
+        std::string name;
+        std::string bytes;
+    };
+    const std::vector<File> files = {
+        {"RP6part1.rp", "abcdefg"}, {"RP6part2.png", picture}, {"RP6part3.wav", riff}};
+    const int32_t png = int32_t(picture.size());
+    // Entries 0 and 1 share file 1; entry 2 is the picture, entry 3 the sound.
+    struct Case {
+        const char* what;
+        std::vector<VfsoRow> rows;
+        std::vector<int32_t> sizes;
+        std::vector<int> types;
+        std::vector<File> replaced;  // files written over the whole ones; "" removes
+        std::string message;         // "" when the part is whole
+    } cases[] = {
+        {"whole", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {}, ""},
+        {"data-file numbers with a gap", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 5, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part5.wav", riff}}, ""},
+        {"a picture and a file under one number", {{-1, 1, 0}, {-3, 1, 0}, {-3, 2, 0}, {1, 3, 0}},
+         {3, png, png, 20}, {-1, -3, -3, 1}, {{"RP6part1.png", picture}}, ""},
+        {"two entries sharing bytes", {{-1, 1, 0}, {-1, 1, 0}, {-3, 2, 0}, {1, 3, 0}},
+         {3, 3, png, 20}, {-1, -1, -3, 1}, {}, ""},
+        {"entries overlapping", {{-1, 1, 0}, {-1, 1, 2}, {-3, 2, 0}, {1, 3, 0}}, {3, 5, png, 20},
+         {-1, -1, -3, 1}, {}, ""},
+        {"gaps before and between entries", {{-1, 1, 1}, {-1, 1, 4}, {-3, 2, 0}, {1, 3, 0}},
+         {2, 3, png, 20}, {-1, -1, -3, 1}, {}, ""},
+        {"bytes after the last entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 3, png, 20}, {-1, -1, -3, 1}, {}, ""},
+        {"a data file beyond the numbers in use", {{-1, 1, 0}, {-1, 1, 3}, {-3, 17, 0}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 2 names data file 17, the other entries use 2 numbers)"},
+        {"data file 0", {{-1, 1, 0}, {-1, 1, 3}, {-3, 0, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 2 names data file 0, the other entries use 2 numbers)"},
+        {"a row of another type than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-4, 2, 0}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 2 of type -3 names /RP6part2.jpg)"},
+        {"a short entry past the one before it", {{-1, 1, 0}, {-1, 1, 5}, {-3, 2, 0}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 1 at 5 of /RP6part1.rp, not at 3)"},
+        {"a short picture past the start", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 8}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 2 at 8 of /RP6part2.png, not at 0)"},
+        {"a negative offset", {{-1, 1, -1}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {4, 4, png, 20},
+         {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 0 at -1 of /RP6part1.rp, not at 0)"},
+        {"a whole picture shorter than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png + 64, 20}, {-1, -1, -3, 1}, {},
+         ("/RP6part0.rp: damaged (entry 2 ends at " + std::to_string(png + 64) +
+          ", /RP6part2.png is whole at " + std::to_string(png) + ")")},
+        {"a whole sound shorter than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 21}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 3 ends at 21, /RP6part3.wav is whole at 20)"},
+        {"the last of two whole sounds shorter than its entry",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {1, 3, 20}}, {3, 4, png, 20, 21},
+         {-1, -1, -3, 1, 1}, {{"RP6part3.wav", riff + riff}},
+         "/RP6part0.rp: damaged (entry 4 ends at 41, /RP6part3.wav is whole at 40)"},
+        {"the last of two sounds cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {1, 3, 20}},
+         {3, 4, png, 20, 20}, {-1, -1, -3, 1, 1}, {{"RP6part3.wav", riff + riff.substr(0, 19)}},
+         "/RP6part3.wav: damaged (39 bytes, entry 4 is 20 bytes at 20)"},
+        {"a picture cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part2.png", picture.substr(0, 40)}},
+         "/RP6part2.png: damaged (40 bytes, entry 2 is " + std::to_string(png) + " bytes at 0)"},
+        {"a sound cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part3.wav", riff.substr(0, 19)}},
+         "/RP6part3.wav: damaged (19 bytes, entry 3 is 20 bytes at 0)"},
+        {"a shared file cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part1.rp", "ab"}},
+         "/RP6part1.rp: damaged (2 bytes, entry 0 is 3 bytes at 0)"},
+        {"a missing picture", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part2.png", ""}},
+         "/RP6part2.png: missing"},
+        {"a missing last data file", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part3.wav", ""}},
+         "/RP6part3.wav: missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::vector<File>* set : {&files, &c.replaced}) {
+            for (const File& f : *set) {
+                std::filesystem::remove(app.path() + "/rsc/" + f.name);
+                if (set == &files || !f.bytes.empty())
+                    app.write("rsc/" + f.name, f.bytes);
+            }
+        }
+        app.write("rsc/RP6part0.rp", mainFile({vfsoChunk(c.rows), headerChunk(c.sizes, c.types)}));
+        VMPtr<ResourcePackChunked> pack = ResourcePackChunked::newInstance()->init();
+        auto check = [&] { pack->checkPart(6); };
+        if (!c.message.empty())
+            EXPECT_TRUE(vmThrows<java::io::IOException>(check, c.message.c_str()));
+        else
+            EXPECT_TRUE(checksWhole(6));
         EXPECT_EQ(ResourcePack::currentPart, -1);
     }
 }
