@@ -38,6 +38,7 @@
 #include "tq/io/resource/ResourcePack.h"
 #include "tq/util/FastRandom.h"
 #include "tq/util/text/RichFont.h"
+#include "ui/MyObject.h"
 #include "ui/Pointer.h"
 #include "ui/ResManager.h"
 #include "vm/VMCollector.h"
@@ -107,6 +108,9 @@ VMPtr<bench::IdleCanvas> bootHub()
     scene::SceneManager::pointer = ui::Pointer::newInstance()->init();
     main::Main::random = tq::util::FastRandom::newInstance()->init(int64_t(7));
     main::Main::game = main::Game::newInstance()->init();
+    // Every scene's update sets it, so the menus before a stage leave it at
+    // the frame time.
+    ui::MyObject::frameTime = kFrameTime;
     return canvas;
 }
 
