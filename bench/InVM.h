@@ -10,11 +10,14 @@
 // Entering collects the garbage that earlier benchmarks left and puts the
 // heap's current limit back where boot put it (the minimum), so that the
 // collections inside a benchmark come at the same points, over the same live
-// objects, whatever ran before it. Leaving collects what the benchmark made
-// (its locals are gone by then), so the next benchmark, and those that never
-// enter the VM, find the process's heap as this one found it. What a
-// benchmark holds in statics outside its locals is its own to drop before it
-// returns: the heap's objects are only its own when it does.
+// objects, whatever ran before it. The platform heap is settled too: free
+// memory that an earlier benchmark left in large amounts is given back now,
+// as the platform gives it back once it has stayed free for a while, instead
+// of inside this benchmark's collections. Leaving collects what the
+// benchmark made (its locals are gone by then), so the next benchmark, and
+// those that never enter the VM, find the process's heaps as this one found
+// them. What a benchmark holds in statics outside its locals is its own to
+// drop before it returns: the heap's objects are only its own when it does.
 
 #include <cstdint>
 
@@ -23,10 +26,13 @@
 #include "vm/VMHeap.h"
 #include "vm/VMInstance.h"
 #include "vm/VMThread.h"
+#include "wince/clock.h"
+#include "wince/kernel.h"
+#include "wince/testing.h"
 
 class InVM {
 public:
-    // Boots the VM on first use, else takes the VM lock; then a fresh heap.
+    // Boots the VM on first use, else takes the VM lock; then fresh heaps.
     InVM()
     {
         if (!_VM_instance)
@@ -51,13 +57,37 @@ public:
     // Collections since entering (the ones the benchmark's allocations ran).
     uint32_t collections() const { return _VM_instance->collectionCounter - startCount_; }
 
-    // One full collection, then the limit at the minimum, as after boot.
+    // One full collection, then the limit at the minimum, as after boot, and
+    // the platform heap settled.
     static void freshHeap()
     {
         _VM_collectGarbage(_VM_instance);
         VMHeapState heap = _VM_getHeapState();
         heap.currentLimit = heap.minimumLimit;
         _VM_setHeapState(heap);
+        settlePlatformHeap();
+    }
+
+    // The platform heap looks at its free memory at most once a second (of
+    // the clock) and gives it back when a large amount has stayed free for
+    // ten. Two looks ten seconds apart, on the virtual clock, end its wait
+    // either way: a look that gives memory back ends it, and two that do not
+    // found little free.
+    static void settlePlatformHeap()
+    {
+        constexpr DWORD kStep = 10001;
+        const bool wasVirtual = wince::isVirtualClock();
+        if (!wasVirtual)
+            wince::useVirtualClock(GetTickCount(), nullptr);
+        for (int look = 0; look < 2; look++) {
+            const uint32_t trims = wince::heapTrims();
+            wince::advanceVirtualClock(kStep);
+            HeapCompact(GetProcessHeap(), 0);
+            if (wince::heapTrims() != trims)
+                break;
+        }
+        if (!wasVirtual)
+            wince::useRealClock();
     }
 
 private:

@@ -4,7 +4,10 @@
 // missiles, and all 30 explosions playing. Each frame is the play scene's
 // update, its paint into the canvas's 240 x 320 screen buffer and the
 // buffer's presenting in the (headless) window, 40 ms frames from a seeded
-// random source. Between frames, untimed, the field is topped up again.
+// random source. Between frames, untimed, the field is topped up again and
+// the clock moves on by the frame time: the platform runs on the virtual
+// clock, so what it does by the clock (such as giving free heap memory back
+// once it has stayed free for ten seconds) comes as often as in the game.
 //
 // Every frame is timed on its own (CPU time of the benchmark's thread), so
 // the table gives the mean, the 99th percentile and the worst frame, with
@@ -43,6 +46,7 @@
 #include "ui/ResManager.h"
 #include "vm/VMCollector.h"
 #include "vm/VMHeap.h"
+#include "wince/clock.h"
 #include "wince/user.h"
 
 namespace {
@@ -227,10 +231,12 @@ struct HeaviestField {
     {
         installPacks();
         canvas = bootHub();
+        wince::useVirtualClock(GetTickCount(), nullptr);
         play = startStage();
     }
     ~HeaviestField()
     {
+        wince::useRealClock();
         play = nullptr;
         canvas = nullptr;
         releaseHub();
@@ -273,21 +279,24 @@ struct HeaviestField {
         return cost;
     }
 
-    // Frames played untimed, each on a topped-up field.
-    void playFrames(int32_t frames)
-    {
-        for (int32_t i = 0; i < frames; i++) {
-            topUp();
-            frame();
-            dropWakeUps();
-        }
-    }
-
-    // The flush's wake-up for the UI thread, which has drawn already.
-    static void dropWakeUps()
+    // What happens between two frames: the UI thread takes the flush's
+    // wake-up (it has drawn already), the frame time passes, and the field
+    // is topped up.
+    void betweenFrames()
     {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        wince::advanceVirtualClock(kFrameTime);
+        topUp();
+    }
+
+    // Frames played untimed.
+    void playFrames(int32_t frames)
+    {
+        for (int32_t i = 0; i < frames; i++) {
+            betweenFrames();
+            frame();
         }
     }
 
@@ -331,8 +340,7 @@ void BM_PlayHeaviestFrame(benchmark::State& state)
     uint32_t collections = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        field.dropWakeUps();
-        field.topUp();
+        field.betweenFrames();
         enemyBullets += MainGame::enemyBullets->size();
         playerBullets += MainGame::playerBullets->size();
         for (int32_t i = 0; i < ClsEnemy::SLOTS; i++)
@@ -375,7 +383,7 @@ double residentKB()
 
 // The Theil-Sen slope of points (x, y): the median of the slopes between
 // every two points. Unlike a least-squares line it does not follow a few
-// deep outliers (the heap given back to the system now and then).
+// outliers far off the line.
 double medianSlope(const std::vector<double>& x, const std::vector<double>& y)
 {
     std::vector<double> slopes;
@@ -389,19 +397,34 @@ double medianSlope(const std::vector<double>& x, const std::vector<double>& y)
 }
 
 // The memory soak: an hour of play at 40 ms a frame on the heaviest field
-// (collections and presenting as in the frame above), after three warm-up
-// minutes in which the heap fills up and is collected twice. Resident
-// memory and the VM's live bytes are read as each collection ends: the
-// floor of each tooth of the sawtooth that garbage filling the heap and
-// being swept draws. A leak raises the floors; a sawtooth, or the heap's
-// free memory given back to the system now and then (a few deep floors),
-// leaves their trend flat. The trends are slopes in kB per game-minute,
-// and one above the limit fails the run.
+// (collections, presenting and the virtual clock as in the frame above),
+// after three warm-up minutes in which the heap fills up and is collected
+// twice. Resident memory and the VM's live bytes are read as each
+// collection ends. Resident memory draws a sawtooth: the platform gives the
+// swept garbage back to the system at every other collection or so, and
+// takes it again as the heap fills. Its floor is the least of each four
+// readings in a row; a leak raises the floors, the sawtooth leaves them
+// flat. The live bytes are judged reading by reading. Each trend is the
+// Theil-Sen slope, in kB per game-minute, and one above the limit fails the
+// run.
 constexpr int32_t kSoakWarmUpMinutes = 3;
 constexpr int32_t kSoakMinutes = 60;
+constexpr size_t kReadingsPerFloor = 4;
 // Floors rising this fast, 1 MB over the hour, are a leak: 11 bytes lost a
 // frame. The heap's settling leaves a few kB an hour.
 constexpr double kLeakKBPerMinute = 16;
+
+// The least of each `width` readings in a row (a last, shorter run
+// included), at the minute of the run's first.
+void floorsOf(const std::vector<double>& minute, const std::vector<double>& kB, size_t width,
+              std::vector<double>& floorMinute, std::vector<double>& floorKB)
+{
+    for (size_t start = 0; start < kB.size(); start += width) {
+        size_t end = std::min(start + width, kB.size());
+        floorMinute.push_back(minute[start]);
+        floorKB.push_back(*std::min_element(kB.begin() + ptrdiff_t(start), kB.begin() + ptrdiff_t(end)));
+    }
+}
 
 // The readings at the end of each collection while a soak records them.
 struct SoakRecord {
@@ -446,7 +469,10 @@ void BM_PlaySoak(benchmark::State& state)
         state.SkipWithError("too few collections to judge a trend");
         return;
     }
-    double rss = medianSlope(record.minute, record.residentKB);
+    std::vector<double> floorMinute;
+    std::vector<double> floorKB;
+    floorsOf(record.minute, record.residentKB, kReadingsPerFloor, floorMinute, floorKB);
+    double rss = medianSlope(floorMinute, floorKB);
     double live = medianSlope(record.minute, record.liveKB);
     state.counters["collections"] = double(record.minute.size());
     state.counters["rss_low_kB"] = percentile(record.residentKB, 0);
