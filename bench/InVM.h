@@ -70,16 +70,18 @@ public:
 
     // The platform heap looks at its free memory at most once a second (of
     // the clock) and gives it back when a large amount has stayed free for
-    // ten. Two looks ten seconds apart, on the virtual clock, end its wait
-    // either way: a look that gives memory back ends it, and two that do not
-    // found little free.
+    // ten. Looks ten seconds apart, on the virtual clock, end its wait: one
+    // that gives memory back ends it, and of three that do not, the last
+    // found little free. On the real clock the looks lie in the past, where
+    // the platform's next look on it finds them.
     static void settlePlatformHeap()
     {
         constexpr DWORD kStep = 10001;
+        constexpr int kLooks = 3;
         const bool wasVirtual = wince::isVirtualClock();
         if (!wasVirtual)
-            wince::useVirtualClock(GetTickCount(), nullptr);
-        for (int look = 0; look < 2; look++) {
+            wince::useVirtualClock(GetTickCount() - kLooks * kStep, nullptr);
+        for (int look = 0; look < kLooks; look++) {
             const uint32_t trims = wince::heapTrims();
             wince::advanceVirtualClock(kStep);
             HeapCompact(GetProcessHeap(), 0);
