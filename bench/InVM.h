@@ -10,14 +10,16 @@
 // Entering collects the garbage that earlier benchmarks left and puts the
 // heap's current limit back where boot put it (the minimum), so that the
 // collections inside a benchmark come at the same points, over the same live
-// objects, whatever ran before it. The platform heap is settled too: free
-// memory that an earlier benchmark left in large amounts is given back now,
-// as the platform gives it back once it has stayed free for a while, instead
-// of inside this benchmark's collections. Leaving collects what the
-// benchmark made (its locals are gone by then), so the next benchmark, and
-// those that never enter the VM, find the process's heaps as this one found
-// them. What a benchmark holds in statics outside its locals is its own to
-// drop before it returns: the heap's objects are only its own when it does.
+// objects, whatever ran before it. Leaving collects what the benchmark made
+// (its locals are gone by then), so the next benchmark, and those that never
+// enter the VM, find the process's heap as this one found it. What a
+// benchmark holds in statics outside its locals is its own to drop before it
+// returns: the heap's objects are only its own when it does.
+//
+// The platform runs on the virtual clock for the whole run (see main.cpp):
+// what it does by the clock, such as giving free heap memory back once it
+// has stayed free for ten seconds, happens only where a benchmark lets time
+// pass, not wherever the machine's load makes an earlier benchmark slow.
 
 #include <cstdint>
 
@@ -57,39 +59,31 @@ public:
     // Collections since entering (the ones the benchmark's allocations ran).
     uint32_t collections() const { return _VM_instance->collectionCounter - startCount_; }
 
-    // One full collection, then the limit at the minimum, as after boot, and
-    // the platform heap settled.
+    // One full collection, then the limit at the minimum, as after boot.
     static void freshHeap()
     {
         _VM_collectGarbage(_VM_instance);
         VMHeapState heap = _VM_getHeapState();
         heap.currentLimit = heap.minimumLimit;
         _VM_setHeapState(heap);
-        settlePlatformHeap();
     }
 
-    // The platform heap looks at its free memory at most once a second (of
-    // the clock) and gives it back when a large amount has stayed free for
-    // ten. Looks ten seconds apart, on the virtual clock, end its wait: one
-    // that gives memory back ends it, and of three that do not, the last
-    // found little free. On the real clock the looks lie in the past, where
-    // the platform's next look on it finds them.
+    // For a benchmark that lets virtual time pass: the platform heap looks at
+    // its free memory at most once a second and gives it back when a large
+    // amount has stayed free for ten. Looks ten seconds apart end its wait,
+    // so that the benchmarks after this one, on a clock that stands still,
+    // find no giving-back due: one that gives memory back ends it, and of
+    // three that do not, the last found little free.
     static void settlePlatformHeap()
     {
         constexpr DWORD kStep = 10001;
-        constexpr int kLooks = 3;
-        const bool wasVirtual = wince::isVirtualClock();
-        if (!wasVirtual)
-            wince::useVirtualClock(GetTickCount() - kLooks * kStep, nullptr);
-        for (int look = 0; look < kLooks; look++) {
+        for (int look = 0; look < 3; look++) {
             const uint32_t trims = wince::heapTrims();
             wince::advanceVirtualClock(kStep);
             HeapCompact(GetProcessHeap(), 0);
             if (wince::heapTrims() != trims)
                 break;
         }
-        if (!wasVirtual)
-            wince::useRealClock();
     }
 
 private:

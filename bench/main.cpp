@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Ratios.h"
+#include "wince/clock.h"
+#include "wince/kernel.h"
 
 namespace vxbench {
 
@@ -125,6 +127,10 @@ Ratio::Ratio(const char* title, const char* ours, const char* peer, double goal,
 
 int main(int argc, char** argv)
 {
+    // The platform's clock stands still unless a benchmark moves it (the play
+    // benchmarks do, a frame at a time): what the platform does by the clock
+    // comes where the benchmarks' time says, not the machine's.
+    wince::useVirtualClock(GetTickCount(), nullptr);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -5,9 +5,9 @@
 // update, its paint into the canvas's 240 x 320 screen buffer and the
 // buffer's presenting in the (headless) window, 40 ms frames from a seeded
 // random source. Between frames, untimed, the field is topped up again and
-// the clock moves on by the frame time: the platform runs on the virtual
-// clock, so what it does by the clock (such as giving free heap memory back
-// once it has stayed free for ten seconds) comes as often as in the game.
+// the platform's virtual clock moves on by the frame time, so what the
+// platform does by the clock (such as giving free heap memory back once it
+// has stayed free for ten seconds) comes as often as in the game.
 //
 // Every frame is timed on its own (CPU time of the benchmark's thread), so
 // the table gives the mean, the 99th percentile and the worst frame, with
@@ -231,15 +231,16 @@ struct HeaviestField {
     {
         installPacks();
         canvas = bootHub();
-        wince::useVirtualClock(GetTickCount(), nullptr);
         play = startStage();
     }
+    // The benchmarks after this one find the heaps as it found them.
     ~HeaviestField()
     {
-        wince::useRealClock();
         play = nullptr;
         canvas = nullptr;
         releaseHub();
+        InVM::freshHeap();
+        InVM::settlePlatformHeap();
     }
 
     // The top-up stands for what the game's own frames spawn: the collection
