@@ -232,6 +232,10 @@ struct HeaviestField {
         installPacks();
         canvas = bootHub();
         play = startStage();
+        // What earlier benchmarks left free is given back now, not with the
+        // stage's own garbage in its collections.
+        InVM::freshHeap();
+        InVM::settlePlatformHeap();
     }
     // The benchmarks after this one find the heaps as it found them.
     ~HeaviestField()
