@@ -6,6 +6,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Ratios.h"
@@ -131,6 +132,11 @@ int main(int argc, char** argv)
     // benchmarks do, a frame at a time): what the platform does by the clock
     // comes where the benchmarks' time says, not the machine's.
     wince::useVirtualClock(GetTickCount(), nullptr);
+    // The game always runs several threads, and the C library takes cheaper
+    // paths (malloc without its arena lock, for one) while a process has
+    // only ever had one: a thread started first makes every run, alone or
+    // the whole suite, measure the paths the game takes.
+    std::thread([] {}).join();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
