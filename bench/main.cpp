@@ -25,13 +25,15 @@ std::vector<const Ratio*>& ratios()
 
 // The console's report, remembering the CPU time per iteration (in seconds)
 // and the counters of every plain run, under its full name and under its
-// name without the run's shape.
+// name without the run's shape, and the runs that reported an error.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.error_occurred)
+                failed_.push_back(run.benchmark_name() + ": " + run.error_message);
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             std::string shapeless = run.run_name.function_name;
@@ -64,8 +66,18 @@ public:
             std::printf("%-46s %11.3f %11.3f %7.2fx %10s %7s%s\n", r->title, ours * 1e6, peer * 1e6,
                         ratio, goal, r->sameOutput ? "same" : "-", met ? "" : "  over");
         }
+        if (failed_.empty())
+            std::printf("\nno benchmark reported an error\n");
+        else {
+            std::printf("\n%zu benchmark(s) reported an error, the run fails:\n", failed_.size());
+            for (const std::string& failure : failed_)
+                std::printf("  %s\n", failure.c_str());
+        }
         std::fflush(stdout);
     }
+
+    // Whether any run reported an error (a leak found, a window not opened).
+    bool failed() const { return !failed_.empty(); }
 
 private:
     // The figure of the named run in seconds: its CPU time per iteration, or
@@ -82,6 +94,7 @@ private:
     }
 
     std::map<std::string, Run> runs_;
+    std::vector<std::string> failed_;
 };
 
 // Whether the run's --benchmark_filter selects the benchmark of that name
@@ -145,5 +158,5 @@ int main(int argc, char** argv)
     vxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }
