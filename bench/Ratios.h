@@ -12,7 +12,9 @@
 // before anything is timed, and a pair whose sides differ fails the run.
 //
 // Where the figure of ours is not the mean (the worst frame of a run, say),
-// the pair names the counter of ours that holds it, in microseconds.
+// the pair names the counter of ours that holds it, in microseconds; the
+// peer's figure may be a counter too (a run set against its own mean). A
+// pair with an absolute goal may have no peer (null).
 
 #include <string>
 
@@ -31,15 +33,16 @@ struct Ratio {
     // one); the shape of a run (/iterations:n, /manual_time) may be left off.
     Ratio(const char* title, const char* ours, const char* peer, double goal,
           SameOutput sameOutput = nullptr, Goal kind = Goal::Ratio,
-          const char* oursCounter = nullptr);
+          const char* oursCounter = nullptr, const char* peerCounter = nullptr);
     const char* title;
     const char* ours;
     const char* peer;
     double goal;
     SameOutput sameOutput;
     Goal kind;
-    // Null: the CPU time per iteration of ours.
+    // Null: the CPU time per iteration of ours, of the peer.
     const char* oursCounter;
+    const char* peerCounter;
 };
 
 } // namespace vxbench

@@ -50,21 +50,26 @@ public:
         bool header = false;
         for (const Ratio* r : ratios()) {
             double ours = seconds(r->ours, r->oursCounter);
-            double peer = seconds(r->peer, nullptr);
-            if (ours < 0 || peer <= 0)
+            double peer = r->peer ? seconds(r->peer, r->peerCounter) : 0;
+            if (ours < 0 || (r->peer && peer <= 0))
                 continue;
             if (!header) {
-                std::printf("\n%-46s %11s %11s %8s %10s %7s\n", "ratio (CPU time)", "ours us", "peer us",
+                std::printf("\n%-56s %11s %11s %8s %10s %7s\n", "ratio (CPU time)", "ours us", "peer us",
                             "ratio", "goal", "output");
                 header = true;
             }
             bool absolute = r->kind == Goal::Microseconds;
-            double ratio = ours / peer;
             char goal[32];
             std::snprintf(goal, sizeof goal, absolute ? "%.0f us" : "%.1fx", r->goal);
-            bool met = absolute ? ours * 1e6 <= r->goal : ratio <= r->goal;
-            std::printf("%-46s %11.3f %11.3f %7.2fx %10s %7s%s\n", r->title, ours * 1e6, peer * 1e6,
-                        ratio, goal, r->sameOutput ? "same" : "-", met ? "" : "  over");
+            char peerText[32] = "-";
+            char ratioText[32] = "-";
+            if (r->peer) {
+                std::snprintf(peerText, sizeof peerText, "%.3f", peer * 1e6);
+                std::snprintf(ratioText, sizeof ratioText, "%.2fx", ours / peer);
+            }
+            bool met = absolute ? ours * 1e6 <= r->goal : ours / peer <= r->goal;
+            std::printf("%-56s %11.3f %11s %8s %10s %7s%s\n", r->title, ours * 1e6, peerText, ratioText, goal,
+                        r->sameOutput ? "same" : "-", met ? "" : "  over");
         }
         if (failed_.empty())
             std::printf("\nno benchmark reported an error\n");
@@ -116,7 +121,7 @@ bool outputsAgree()
 {
     bool agree = true;
     for (const Ratio* r : ratios()) {
-        if (!r->sameOutput || !(selected(r->ours) || selected(r->peer)))
+        if (!r->sameOutput || !(selected(r->ours) || (r->peer && selected(r->peer))))
             continue;
         std::string difference = r->sameOutput();
         if (!difference.empty()) {
@@ -130,9 +135,9 @@ bool outputsAgree()
 } // namespace
 
 Ratio::Ratio(const char* title, const char* ours, const char* peer, double goal, SameOutput sameOutput,
-             Goal kind, const char* oursCounter)
+             Goal kind, const char* oursCounter, const char* peerCounter)
     : title(title), ours(ours), peer(peer), goal(goal), sameOutput(sameOutput), kind(kind),
-      oursCounter(oursCounter)
+      oursCounter(oursCounter), peerCounter(peerCounter)
 {
     ratios().push_back(this);
 }

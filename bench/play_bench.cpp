@@ -11,8 +11,11 @@
 //
 // Every frame is timed on its own (CPU time of the benchmark's thread), so
 // the table gives the mean, the 99th percentile and the worst frame, with
-// the collections that the frames' garbage runs; the goal is 0.4 ms a frame
-// and no frame longer than the frame time.
+// the collections that the frames' garbage runs. The goals assume a device
+// about 100 times slower than this machine: the mean within 1% of the 40 ms
+// frame (400 us), the 99th percentile within twice the mean, and the worst
+// frame within two frames so scaled (800 us: on time or one frame late on
+// the device).
 
 #include <algorithm>
 #include <cmath>
@@ -361,6 +364,7 @@ void BM_PlayHeaviestFrame(benchmark::State& state)
         sum.present += cost.present;
     }
     double n = double(state.iterations());
+    state.counters["mean_us"] = sum.total() * 1e6 / n;
     state.counters["update_us"] = sum.update * 1e6 / n;
     state.counters["paint_us"] = sum.paint * 1e6 / n;
     state.counters["present_us"] = sum.present * 1e6 / n;
@@ -508,15 +512,14 @@ void BM_PlayFramePlainFill(benchmark::State& state)
 }
 BENCHMARK(BM_PlayFramePlainFill)->Unit(benchmark::kMicrosecond);
 
-// The mean and the 99th percentile within 0.4 ms; the worst frame, a
-// collection's, within the frame time, so that no frame is late.
-const vxbench::Ratio frameRatio("heaviest play frame, mean vs a plain fill", "BM_PlayHeaviestFrame",
-                                "BM_PlayFramePlainFill", 400, nullptr, vxbench::Goal::Microseconds);
-const vxbench::Ratio frameP99("heaviest play frame, 99th percentile", "BM_PlayHeaviestFrame",
-                              "BM_PlayFramePlainFill", 400, nullptr, vxbench::Goal::Microseconds,
-                              "p99_us");
-const vxbench::Ratio frameWorst("heaviest play frame, worst", "BM_PlayHeaviestFrame",
-                                "BM_PlayFramePlainFill", kFrameTime * 1000, nullptr,
-                                vxbench::Goal::Microseconds, "worst_us");
+// The goals on the device's scale (see the top of the file).
+constexpr double kMeanGoalUs = kFrameTime * 1000 / 100.0;
+const vxbench::Ratio frameMean("heaviest play frame, mean (vs a plain fill)", "BM_PlayHeaviestFrame",
+                               "BM_PlayFramePlainFill", kMeanGoalUs, nullptr, vxbench::Goal::Microseconds,
+                               "mean_us");
+const vxbench::Ratio frameP99("heaviest play frame, 99th percentile vs its mean", "BM_PlayHeaviestFrame",
+                              "BM_PlayHeaviestFrame", 2.0, nullptr, vxbench::Goal::Ratio, "p99_us", "mean_us");
+const vxbench::Ratio frameWorst("heaviest play frame, worst vs two frames at 1%", "BM_PlayHeaviestFrame",
+                                nullptr, 2 * kMeanGoalUs, nullptr, vxbench::Goal::Microseconds, "worst_us");
 
 } // namespace
