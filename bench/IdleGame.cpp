@@ -4,6 +4,8 @@
 
 #include "hal/hal.h"
 #include "java/lang/Thread.h"
+#include "javax/microedition/lcdui/Display.h"
+#include "vm/VMEventRegistry.h"
 #include "wince/loader.h"
 #include "wince/testing.h"
 #include "wince/user.h"
@@ -25,6 +27,30 @@ void endCanvasThread()
     while (thread && thread->isAlive())
         java::lang::Thread::sleep(1);
     tq::TqCanvas::applicationState = state;
+}
+
+namespace {
+
+void showAsPlatform(javax::microedition::lcdui::Displayable* shown)
+{
+    intptr_t word = reinterpret_cast<intptr_t>(shown);
+    HAL_dispatchEvent(HAL_EVENT_DISPLAYABLE_CHANGED, 1, &word);
+}
+
+} // namespace
+
+void showCanvas(VMPtr<tq::TqCanvas> canvas)
+{
+    auto* shown = static_cast<javax::microedition::lcdui::Displayable*>(canvas.get());
+    javax::microedition::lcdui::Display::getDisplay(nullptr)->setCurrent(
+        VMPtr<javax::microedition::lcdui::Displayable>(shown));
+    showAsPlatform(shown);
+}
+
+void hideCanvas()
+{
+    showAsPlatform(nullptr);
+    javax::microedition::lcdui::Display::getDisplay(nullptr)->requested = nullptr;
 }
 
 BenchWindow::BenchWindow(int32_t width, int32_t height)

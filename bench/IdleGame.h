@@ -42,6 +42,14 @@ class IdleCanvas : public tq::TqCanvas {
 // takes the VM lock in a later one. The canvas's state is left as it was.
 void endCanvasThread();
 
+// Makes the canvas the display's current one and shows it as the platform
+// reports a change of displayable (its showNotify runs).
+void showCanvas(VMPtr<tq::TqCanvas> canvas);
+
+// Shows nothing, as the platform reports it, and drops the display's
+// request, so that the display lets the canvas go.
+void hideCanvas();
+
 // The main window for one benchmark, headless (SDL's dummy drivers), on a
 // screen of the given size; closed when it goes.
 class BenchWindow {

@@ -10,9 +10,7 @@
 #include "IdleGame.h"
 #include "InVM.h"
 #include "hal/hal.h"
-#include "javax/microedition/lcdui/Display.h"
 #include "tq/TqCanvas.h"
-#include "vm/VMEventRegistry.h"
 #include "wince/user.h"
 
 namespace {
@@ -24,14 +22,6 @@ class EmptyGameCanvas : public tq::TqCanvas {
     void update() override { latchKeys(); }
     void paint(VMPtr<Graphics>) override {}
 };
-
-// Shows the canvas as the platform reports a change of displayable; null
-// shows none.
-void showAsPlatform(javax::microedition::lcdui::Displayable* shown)
-{
-    intptr_t word = reinterpret_cast<intptr_t>(shown);
-    HAL_dispatchEvent(HAL_EVENT_DISPLAYABLE_CHANGED, 1, &word);
-}
 
 void BM_CanvasEmptyFrame(benchmark::State& state)
 {
@@ -50,12 +40,7 @@ void BM_CanvasEmptyFrame(benchmark::State& state)
     while (thread->isAlive())
         java::lang::Thread::sleep(1);
     tq::TqCanvas::applicationState = tq::TqCanvas::STATE_RUNNING;
-    // Shown as the platform would report it.
-    auto* shown = static_cast<javax::microedition::lcdui::Displayable*>(canvas.get());
-    VMPtr<javax::microedition::lcdui::Display> display =
-        javax::microedition::lcdui::Display::getDisplay(nullptr);
-    display->setCurrent(VMPtr<javax::microedition::lcdui::Displayable>(shown));
-    showAsPlatform(shown);
+    bench::showCanvas(canvas);
     if (!canvas->isShown()) {
         state.SkipWithError("the canvas is not shown");
         return;
@@ -80,9 +65,7 @@ void BM_CanvasEmptyFrame(benchmark::State& state)
         }
     }
     tq::TqCanvas::applicationState = tq::TqCanvas::STATE_STOPPING;
-    // Nothing shown and nothing asked for: the display lets the canvas go.
-    showAsPlatform(nullptr);
-    display->requested = nullptr;
+    bench::hideCanvas();
     tq::TqCanvas::instance = nullptr;
 }
 BENCHMARK(BM_CanvasEmptyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,12 @@
 // The heaviest frame of a stage: every one of the 50 enemy slots busy (heavy
 // enemies holding their line and firing), a crowded enemy-bullet list of
 // shots and money pick-ups, the ship's laser with a swarm of homing
-// missiles, and all 30 explosions playing. Each frame is the play scene's
-// update, its paint into the canvas's 240 x 320 screen buffer and the
-// buffer's presenting in the (headless) window, 40 ms frames from a seeded
-// random source. Between frames, untimed, the field is topped up again and
+// missiles, and all 30 explosions playing. Each frame is the game's: one
+// pass of the canvas loop on the game's canvas (pacing, the keys latched,
+// the hub's update of the scene manager, which updates the play scene and
+// the pointer, the sound manager's tick, the hub's paint into the 240 x 320
+// screen buffer, the flush) and the buffer's presenting in the (headless)
+// window, 40 ms frames from a seeded random source. Between frames, untimed, the field is topped up again and
 // the platform's virtual clock moves on by the frame time, so what the
 // platform does by the clock (such as giving free heap memory back once it
 // has stayed free for ten seconds) comes as often as in the game.
@@ -35,11 +37,13 @@
 #include "Ratios.h"
 #include "hal/hal.h"
 #include "javax/microedition/lcdui/Graphics.h"
+#include "main/CommonCanvas.h"
 #include "main/Game.h"
 #include "main/Main.h"
 #include "scene/SceneManager.h"
 #include "scene/mainGame/MainGame.h"
 #include "scene/menu/StageSelectMenu.h"
+#include "tq/MediaManagerImpl.h"
 #include "tq/Resources.h"
 #include "tq/io/resource/ResourcePack.h"
 #include "tq/util/FastRandom.h"
@@ -73,6 +77,37 @@ constexpr int32_t kHomingMissiles = 40;
 constexpr int32_t kHeavyKind = 2;
 constexpr int32_t kLaserWeapon = 3;
 
+// CPU time of this thread, in seconds: what a frame costs, whatever else
+// the machine runs meanwhile.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The game's canvas, keeping the CPU time of its update and its paint
+// within a frame.
+class TimedCanvas : public main::CommonCanvas {
+    VM_CLASS(TimedCanvas, main::CommonCanvas)
+
+    void update() override
+    {
+        double start = threadSeconds();
+        CommonCanvas::update();
+        updateSeconds += threadSeconds() - start;
+    }
+    void paint(VMPtr<Graphics> g) override
+    {
+        double start = threadSeconds();
+        CommonCanvas::paint(g);
+        paintSeconds += threadSeconds() - start;
+    }
+
+    double updateSeconds = 0;
+    double paintSeconds = 0;
+};
+
 // The play test pack (built by CMake from the tests' play data), put in
 // place each time (the pack benchmark has a part 1 of its own), and, once,
 // the fonts and a text table, in the benchmarks' folder.
@@ -91,18 +126,30 @@ void installPacks()
     benchFolder().copyPack(VX_PLAY_PACK);
 }
 
-// The hub's statics as the game sets them, on an idle canvas at 40 ms whose
-// thread has ended (the benchmark runs the frames).
-VMPtr<bench::IdleCanvas> bootHub()
+// The hub's statics as the game sets them, on the game's canvas at 40 ms,
+// shown, whose thread has ended (the benchmark runs the loop's frames), with
+// the sound on and nothing waiting to play.
+VMPtr<TimedCanvas> bootHub()
 {
     VMPtr<bench::IdleMIDlet> midlet = bench::IdleMIDlet::newInstance()->init();
-    VMPtr<bench::IdleCanvas> canvas = bench::IdleCanvas::newInstance()->init(midlet);
+    VMPtr<TimedCanvas> canvas = TimedCanvas::newInstance();
+    canvas->init(midlet);
     bench::endCanvasThread();
+    // Shown before the loop runs, as the game's first show comes.
+    bench::showCanvas(canvas);
+    canvas->refreshScreenSize();
+    tq::TqCanvas::applicationState = tq::TqCanvas::STATE_RUNNING;
     canvas->setFrameTimeBoundA(kFrameTime);
     canvas->setFrameTimeBoundB(kFrameTime);
     canvas->resetFrameTiming();
     main::Main::canvas = canvas;
     main::Main::instance = main::Main::newInstance();
+    main::Main::instance->mediaManager =
+        tq::MediaManagerImpl::create()->init(canvas, main::Main::SOUND_SLOTS);
+    // The first paint lays the picture out; the loading picture is the
+    // menus' and long gone.
+    main::Main::layoutPending = true;
+    main::Main::loadingPicturePending = false;
     tq::io::resource::ResourcePack::currentPart = -1;
     main::Main::font = tq::util::text::RichFont::newInstance()->initSystemFont();
     main::Main::texts = tq::Resources::loadTranslation(kTextsId);
@@ -112,6 +159,7 @@ VMPtr<bench::IdleCanvas> bootHub()
     manager->canvas = canvas;
     manager->currentId = scene::SceneManager::MAIN_GAME;
     scene::SceneManager::instance = manager;
+    main::Main::sceneManager = manager;
     scene::SceneManager::pointer = ui::Pointer::newInstance()->init();
     main::Main::random = tq::util::FastRandom::newInstance()->init(int64_t(7));
     main::Main::game = main::Game::newInstance()->init();
@@ -125,6 +173,11 @@ VMPtr<bench::IdleCanvas> bootHub()
 // benchmark finds the heap as this one found it.
 void releaseHub()
 {
+    // Stopping first: the hide asks the canvas for nothing.
+    tq::TqCanvas::applicationState = tq::TqCanvas::STATE_STOPPING;
+    bench::hideCanvas();
+    main::Main::instance->closeSound();
+    main::Main::sceneManager = nullptr;
     scene::SceneManager::currentScene = nullptr;
     scene::SceneManager::instance = nullptr;
     scene::SceneManager::pointer = nullptr;
@@ -210,16 +263,8 @@ void fillField(MainGame& play)
         explosions->explode(1, 20 + i * 7, 60 + (i % 5) * 40);
 }
 
-// CPU time of this thread, in seconds: what a frame costs, whatever else
-// the machine runs meanwhile.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// What one frame took, in seconds, part by part.
+// What one frame took, in seconds, part by part: the canvas's update, its
+// paint, and the rest (pacing, the sound tick, the flush and presenting).
 struct FrameCost {
     double update = 0;
     double paint = 0;
@@ -227,8 +272,8 @@ struct FrameCost {
     double total() const { return update + paint + present; }
 };
 
-// The play scene on the heaviest field, in a window of its own, painting
-// into its canvas's screen buffer as the canvas loop does.
+// The play scene on the heaviest field, in a window of its own, its frames
+// the game's canvas loop's.
 struct HeaviestField {
     HeaviestField()
     {
@@ -265,26 +310,20 @@ struct HeaviestField {
         _VM_setHeapState(heap);
     }
 
-    // One frame of the canvas loop: the update, the paint into the screen
-    // buffer and its presenting (the canvas thread's flush, then the UI
-    // thread's blit into the window).
-    FrameCost frame()
+    // One frame of the canvas loop, then the UI thread's blit of the
+    // flushed buffer into the window; false when the loop stopped.
+    bool frame(FrameCost& cost)
     {
-        FrameCost cost;
+        canvas->updateSeconds = 0;
+        canvas->paintSeconds = 0;
         double start = threadSeconds();
-        play->update();
-        double updated = threadSeconds();
-        VMPtr<javax::microedition::lcdui::Graphics> g = canvas->getGraphics();
-        canvas->clipToViewport(g);
-        play->paint(g);
-        double painted = threadSeconds();
-        canvas->flushGraphics();
+        bool running = canvas->runFrame();
         HAL_flushPendingScreenBuffer(canvas->screenBuffer);
-        double presented = threadSeconds();
-        cost.update = updated - start;
-        cost.paint = painted - updated;
-        cost.present = presented - painted;
-        return cost;
+        double total = threadSeconds() - start;
+        cost.update = canvas->updateSeconds;
+        cost.paint = canvas->paintSeconds;
+        cost.present = total - cost.update - cost.paint;
+        return running;
     }
 
     // What happens between two frames: the UI thread takes the flush's
@@ -299,17 +338,20 @@ struct HeaviestField {
         topUp();
     }
 
-    // Frames played untimed.
-    void playFrames(int32_t frames)
+    // Frames played untimed; false when the loop stopped.
+    bool playFrames(int32_t frames)
     {
+        FrameCost cost;
         for (int32_t i = 0; i < frames; i++) {
             betweenFrames();
-            frame();
+            if (!frame(cost))
+                return false;
         }
+        return true;
     }
 
     bench::BenchWindow window{kWidth, kHeight};
-    VMPtr<bench::IdleCanvas> canvas;
+    VMPtr<TimedCanvas> canvas;
     VMPtr<MainGame> play;
 };
 
@@ -338,7 +380,10 @@ void BM_PlayHeaviestFrame(benchmark::State& state)
     }
     // The stage's pictures are loaded by their first paints, as the game's
     // entering frames load them.
-    field.playFrames(kFramesPerSecond);
+    if (!field.playFrames(kFramesPerSecond)) {
+        state.SkipWithError("the canvas loop stopped");
+        return;
+    }
     std::vector<double> frames;
     frames.reserve(kTimedFrames);
     FrameCost sum;
@@ -355,7 +400,11 @@ void BM_PlayHeaviestFrame(benchmark::State& state)
             busySlots += isBusy(MainGame::enemies, i) ? 1 : 0;
         uint32_t before = vm.collections();
         state.ResumeTiming();
-        FrameCost cost = field.frame();
+        FrameCost cost;
+        if (!field.frame(cost)) {
+            state.SkipWithError("the canvas loop stopped");
+            break;
+        }
         state.SetIterationTime(cost.total());
         collections += vm.collections() - before;
         frames.push_back(cost.total());
@@ -465,14 +514,19 @@ void BM_PlaySoak(benchmark::State& state)
     int32_t frame = 0;
     SoakRecord record;
     record.frame = &frame;
+    bool stopped = false;
     for (auto _ : state) {
-        field.playFrames(kSoakWarmUpMinutes * kFramesPerMinute);
+        stopped = !field.playFrames(kSoakWarmUpMinutes * kFramesPerMinute);
         soakRecord = &record;
         VMCollectHook collector = _VM_setCollectHook(&collectAndRecord);
-        for (frame = 0; frame < kSoakMinutes * kFramesPerMinute; frame++)
-            field.playFrames(1);
+        for (frame = 0; frame < kSoakMinutes * kFramesPerMinute && !stopped; frame++)
+            stopped = !field.playFrames(1);
         _VM_setCollectHook(collector);
         soakRecord = nullptr;
+    }
+    if (stopped) {
+        state.SkipWithError("the canvas loop stopped");
+        return;
     }
     if (record.minute.size() < 2) {
         state.SkipWithError("too few collections to judge a trend");
@@ -523,3 +577,5 @@ const vxbench::Ratio frameWorst("heaviest play frame, worst vs two frames at 1%"
                                 nullptr, 2 * kMeanGoalUs, nullptr, vxbench::Goal::Microseconds, "worst_us");
 
 } // namespace
+
+VM_REGISTER_CLASS_NO_CREATOR(TimedCanvas, "bench.TimedCanvas", "main.CommonCanvas", "bench", nullptr);
