@@ -45,4 +45,13 @@ struct Ratio {
     const char* peerCounter;
 };
 
+// A benchmark that runs before every other one, in a pass of its own,
+// chosen by its name (without the run's shape): it starts on the process
+// heap as only the run's start has left it, the same alone as in the
+// whole run, not behind whatever other benchmarks happen to be linked
+// before it.
+struct RunsFirst {
+    explicit RunsFirst(const char* name);
+};
+
 } // namespace vxbench

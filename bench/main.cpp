@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <regex>
@@ -23,15 +24,36 @@ std::vector<const Ratio*>& ratios()
     return all;
 }
 
+std::vector<std::string>& firstNames()
+{
+    static std::vector<std::string> all;
+    return all;
+}
+
 // The console's report, remembering the CPU time per iteration (in seconds)
 // and the counters of every plain run, under its full name and under its
 // name without the run's shape, and the runs that reported an error.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // The run's context is said once, however many passes the run takes.
+    bool ReportContext(const Context& context) override
+    {
+        if (contextSaid_) {
+            name_field_width_ = std::max(name_field_width_, context.name_field_width);
+            return true;
+        }
+        contextSaid_ = true;
+        return ConsoleReporter::ReportContext(context);
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            bool first = std::find(firstNames().begin(), firstNames().end(), run.run_name.function_name) !=
+                         firstNames().end();
+            firstLate_ = firstLate_ || (first && otherRan_);
+            otherRan_ = otherRan_ || !first;
             if (run.error_occurred)
                 failed_.push_back(run.benchmark_name() + ": " + run.error_message);
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
@@ -44,9 +66,9 @@ public:
         }
     }
 
-    void Finalize() override
+    // The table of ratios and the errors, once every pass has run.
+    void printTable()
     {
-        ConsoleReporter::Finalize();
         bool header = false;
         for (const Ratio* r : ratios()) {
             double ours = seconds(r->ours, r->oursCounter);
@@ -54,7 +76,7 @@ public:
             if (ours < 0 || (r->peer && peer <= 0))
                 continue;
             if (!header) {
-                std::printf("\n%-56s %11s %11s %8s %10s %7s\n", "ratio (CPU time)", "ours us", "peer us",
+                std::printf("\n%-58s %11s %11s %8s %10s %7s\n", "ratio (CPU time)", "ours us", "peer us",
                             "ratio", "goal", "output");
                 header = true;
             }
@@ -68,9 +90,12 @@ public:
                 std::snprintf(ratioText, sizeof ratioText, "%.2fx", ours / peer);
             }
             bool met = absolute ? ours * 1e6 <= r->goal : ours / peer <= r->goal;
-            std::printf("%-56s %11.3f %11s %8s %10s %7s%s\n", r->title, ours * 1e6, peerText, ratioText, goal,
+            std::printf("%-58s %11.3f %11s %8s %10s %7s%s\n", r->title, ours * 1e6, peerText, ratioText, goal,
                         r->sameOutput ? "same" : "-", met ? "" : "  over");
         }
+        if (firstLate_)
+            std::printf("\nthe benchmarks that run first ran after others (a positive filter selecting "
+                        "both runs in one pass): their heap is not the whole run's\n");
         if (failed_.empty())
             std::printf("\nno benchmark reported an error\n");
         else {
@@ -100,6 +125,10 @@ private:
 
     std::map<std::string, Run> runs_;
     std::vector<std::string> failed_;
+    bool contextSaid_ = false;
+    // Whether a benchmark that runs first ran after another one.
+    bool otherRan_ = false;
+    bool firstLate_ = false;
 };
 
 // Whether the run's --benchmark_filter selects the benchmark of that name
@@ -113,6 +142,41 @@ bool selected(const std::string& name)
     if (filter.empty() || filter == "all")
         return !negated;
     return std::regex_search(name, std::regex(filter, std::regex::extended)) != negated;
+}
+
+// A filter selecting exactly the benchmarks of those names, in any shape.
+std::string anyOf(const std::vector<std::string>& names)
+{
+    std::string alternatives;
+    for (const std::string& name : names)
+        alternatives += (alternatives.empty() ? "" : "|") + name;
+    return "^(" + alternatives + ")(/|$)";
+}
+
+// Runs the benchmarks the filter selects, those that run first in a pass
+// of their own before the others. A filter that selects by exclusion (none,
+// or a negative one) is split in two; a positive one, which may select
+// others too, cannot be, and runs in one pass in the order of registration
+// (the table then says whether the first ones ran after others).
+void runInPasses(benchmark::BenchmarkReporter& reporter)
+{
+    std::vector<std::string> first;
+    for (const std::string& name : firstNames()) {
+        if (selected(name))
+            first.push_back(name);
+    }
+    std::string filter = benchmark::GetBenchmarkFilter();
+    std::string others;
+    if (filter.empty() || filter == "all")
+        others = "-" + anyOf(firstNames());
+    else if (filter[0] == '-')
+        others = "-(" + filter.substr(1) + ")|" + anyOf(firstNames());
+    if (first.empty() || others.empty()) {
+        benchmark::RunSpecifiedBenchmarks(&reporter, filter);
+        return;
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter, anyOf(first));
+    benchmark::RunSpecifiedBenchmarks(&reporter, others);
 }
 
 // Runs the output check of every selected pair; false when a pair's sides
@@ -133,6 +197,11 @@ bool outputsAgree()
 }
 
 } // namespace
+
+RunsFirst::RunsFirst(const char* name)
+{
+    firstNames().push_back(name);
+}
 
 Ratio::Ratio(const char* title, const char* ours, const char* peer, double goal, SameOutput sameOutput,
              Goal kind, const char* oursCounter, const char* peerCounter)
@@ -161,7 +230,8 @@ int main(int argc, char** argv)
     if (!vxbench::outputsAgree())
         return 1;
     vxbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    vxbench::runInPasses(reporter);
+    reporter.printTable();
     benchmark::Shutdown();
     return reporter.failed() ? 1 : 0;
 }

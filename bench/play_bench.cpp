@@ -11,6 +11,11 @@
 // platform does by the clock (such as giving free heap memory back once it
 // has stayed free for ten seconds) comes as often as in the game.
 //
+// The play benchmarks run before all others (chosen by name, see main.cpp),
+// on a process heap that only the run's start has used: the same alone and
+// in the whole run, but younger and less broken up than the game's after
+// its menus, so the figures are a fresh heap's, not the game's.
+//
 // Every frame is timed on its own (CPU time of the benchmark's thread), so
 // the table gives the mean, the 99th percentile and the worst frame, with
 // the collections that the frames' garbage runs. The goals assume a device
@@ -428,6 +433,7 @@ BENCHMARK(BM_PlayHeaviestFrame)
     ->Iterations(kTimedFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+const vxbench::RunsFirst frameFirst("BM_PlayHeaviestFrame");
 
 // Resident kilobytes of this process.
 double residentKB()
@@ -552,6 +558,7 @@ void BM_PlaySoak(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlaySoak)->Iterations(1)->Unit(benchmark::kSecond);
+const vxbench::RunsFirst soakFirst("BM_PlaySoak");
 
 // The yardstick: a plain loop writing every pixel of a 240 x 320 picture
 // once, with the colour of its neighbour, as a frame's least paint.
@@ -568,12 +575,12 @@ BENCHMARK(BM_PlayFramePlainFill)->Unit(benchmark::kMicrosecond);
 
 // The goals on the device's scale (see the top of the file).
 constexpr double kMeanGoalUs = kFrameTime * 1000 / 100.0;
-const vxbench::Ratio frameMean("heaviest play frame, mean (vs a plain fill)", "BM_PlayHeaviestFrame",
+const vxbench::Ratio frameMean("heaviest play frame, fresh heap, mean (vs a plain fill)", "BM_PlayHeaviestFrame",
                                "BM_PlayFramePlainFill", kMeanGoalUs, nullptr, vxbench::Goal::Microseconds,
                                "mean_us");
-const vxbench::Ratio frameP99("heaviest play frame, 99th percentile vs its mean", "BM_PlayHeaviestFrame",
+const vxbench::Ratio frameP99("heaviest play frame, fresh heap, p99 vs its mean", "BM_PlayHeaviestFrame",
                               "BM_PlayHeaviestFrame", 2.0, nullptr, vxbench::Goal::Ratio, "p99_us", "mean_us");
-const vxbench::Ratio frameWorst("heaviest play frame, worst vs two frames at 1%", "BM_PlayHeaviestFrame",
+const vxbench::Ratio frameWorst("heaviest play frame, fresh heap, worst vs 2 frames at 1%", "BM_PlayHeaviestFrame",
                                 nullptr, 2 * kMeanGoalUs, nullptr, vxbench::Goal::Microseconds, "worst_us");
 
 } // namespace
