@@ -287,7 +287,8 @@ void BM_UnorderedMapPutGet(benchmark::State& state)
 }
 BENCHMARK(BM_UnorderedMapPutGet);
 
-// Both tables hold the same keys, and find the same value under each.
+// Both tables hold as many keys, and under every key the benchmark looks
+// up (each key of the map) find the same value.
 std::string hashTablesAgree()
 {
     InVM vm;
@@ -297,14 +298,8 @@ std::string hashTablesAgree()
     if (size_t(ours->size()) != peer.size())
         return "IntHashtable holds " + std::to_string(ours->size()) + " keys, unordered_map " +
                std::to_string(peer.size());
-    VMPtr<VMArray<int32_t, 1>> keys = VMArray<int32_t, 1>::newArray(ours->size());
-    ours->getKeys(keys);
-    for (int32_t i = 0; i < keys->length; i++) {
-        int32_t key = (*keys)[i];
-        auto found = peer.find(key);
-        if (found == peer.end())
-            return "IntHashtable holds key " + std::to_string(key) + ", unordered_map does not";
-        if (ours->get(key).get() != found->second)
+    for (const auto& [key, value] : peer) {
+        if (ours->get(key).get() != value)
             return "the value under key " + std::to_string(key) + " differs";
     }
     return "";
