@@ -16,6 +16,11 @@
 // benchmark holds in statics outside its locals is its own to drop before it
 // returns: the heap's objects are only its own when it does.
 //
+// While a benchmark is in, every collection comes at least a second after
+// the one before on the virtual clock (the clock is moved on when it has
+// not): the game's collections are seconds apart, so each one pays the
+// platform heap's look at its free memory, as at most once a second.
+//
 // The platform runs on the virtual clock for the whole run (see main.cpp):
 // what it does by the clock, such as giving free heap memory back once it
 // has stayed free for ten seconds, happens only where a benchmark lets time
@@ -25,6 +30,7 @@
 
 #include "HostVM.h"
 #include "hal/thread.h"
+#include "vm/VMCollector.h"
 #include "vm/VMHeap.h"
 #include "vm/VMInstance.h"
 #include "vm/VMThread.h"
@@ -45,11 +51,16 @@ public:
         }
         freshHeap();
         startCount_ = _VM_instance->collectionCounter;
+        lastCollection() = GetTickCount();
+        previousHook_ = _VM_setCollectHook(&collectASecondLater);
+        if (previousHook_ != &collectASecondLater)
+            hook() = previousHook_;
     }
     // Collects what the benchmark left and gives the lock back, so that the
     // platform's lock benchmarks can run.
     ~InVM()
     {
+        _VM_setCollectHook(previousHook_);
         freshHeap();
         HAL_unlockVM();
     }
@@ -60,9 +71,10 @@ public:
     uint32_t collections() const { return _VM_instance->collectionCounter - startCount_; }
 
     // One full collection, then the limit at the minimum, as after boot.
+    // The fixture's own collection: the benchmark's clock is not moved.
     static void freshHeap()
     {
-        _VM_collectGarbage(_VM_instance);
+        _VM_runCollector(_VM_instance);
         VMHeapState heap = _VM_getHeapState();
         heap.currentLimit = heap.minimumLimit;
         _VM_setHeapState(heap);
@@ -87,5 +99,29 @@ public:
     }
 
 private:
+    // The look's interval: the platform heap looks at most once a second.
+    static constexpr DWORD kLookInterval = 1000;
+
+    static DWORD& lastCollection()
+    {
+        static DWORD ticks = 0;
+        return ticks;
+    }
+    // The collection a second later runs (the one before the first InVM).
+    static VMCollectHook& hook()
+    {
+        static VMCollectHook previous = nullptr;
+        return previous;
+    }
+    static void collectASecondLater(VMInstance* vm)
+    {
+        DWORD since = GetTickCount() - lastCollection();
+        if (since < kLookInterval)
+            wince::advanceVirtualClock(kLookInterval - since);
+        lastCollection() = GetTickCount();
+        hook()(vm);
+    }
+
     uint32_t startCount_ = 0;
+    VMCollectHook previousHook_ = nullptr;
 };
