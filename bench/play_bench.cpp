@@ -151,10 +151,6 @@ VMPtr<TimedCanvas> bootHub()
     main::Main::instance = main::Main::newInstance();
     main::Main::instance->mediaManager =
         tq::MediaManagerImpl::create()->init(canvas, main::Main::SOUND_SLOTS);
-    // The first paint lays the picture out; the loading picture is the
-    // menus' and long gone.
-    main::Main::layoutPending = true;
-    main::Main::loadingPicturePending = false;
     tq::io::resource::ResourcePack::currentPart = -1;
     main::Main::font = tq::util::text::RichFont::newInstance()->initSystemFont();
     main::Main::texts = tq::Resources::loadTranslation(kTextsId);
@@ -285,6 +281,10 @@ struct HeaviestField {
         installPacks();
         canvas = bootHub();
         play = startStage();
+        // The entry's updates ran without their paints, the first of which
+        // draws the loading picture (the play pack has none); the next
+        // paint lays the picture out.
+        main::Main::loadingPicturePending = false;
         // What earlier benchmarks left free is given back now, not with the
         // stage's own garbage in its collections.
         InVM::freshHeap();
