@@ -10,6 +10,11 @@
 // A pair whose peer does the same work names a check that runs both sides
 // once and compares what they give; the checks of the selected pairs run
 // before anything is timed, and a pair whose sides differ fails the run.
+//
+// Where the figure of ours is not the mean (the worst frame of a run, say),
+// the pair names the counter of ours that holds it, in microseconds; the
+// peer's figure may be a counter too (a run set against its own mean). A
+// pair with an absolute goal may have no peer (null).
 
 #include <string>
 
@@ -24,15 +29,29 @@ enum class Goal {
 };
 
 struct Ratio {
-    // ours and peer are full benchmark names (with "/arg" where they take one).
+    // ours and peer are full benchmark names (with "/arg" where they take
+    // one); the shape of a run (/iterations:n, /manual_time) may be left off.
     Ratio(const char* title, const char* ours, const char* peer, double goal,
-          SameOutput sameOutput = nullptr, Goal kind = Goal::Ratio);
+          SameOutput sameOutput = nullptr, Goal kind = Goal::Ratio,
+          const char* oursCounter = nullptr, const char* peerCounter = nullptr);
     const char* title;
     const char* ours;
     const char* peer;
     double goal;
     SameOutput sameOutput;
     Goal kind;
+    // Null: the CPU time per iteration of ours, of the peer.
+    const char* oursCounter;
+    const char* peerCounter;
+};
+
+// A benchmark that runs before every other one, in a pass of its own,
+// chosen by its name (without the run's shape): it starts on the process
+// heap as only the run's start has left it, the same alone as in the
+// whole run, not behind whatever other benchmarks happen to be linked
+// before it.
+struct RunsFirst {
+    explicit RunsFirst(const char* name);
 };
 
 } // namespace vxbench
