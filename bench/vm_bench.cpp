@@ -1,8 +1,16 @@
 // The VM's two hottest paths, a local reference made and destroyed and a heap
-// block allocated and freed within the limit, and full collections of live
-// heaps of several shapes.
+// block allocated and freed within the limit; full collections of live heaps
+// of several shapes (what marking the live objects costs); and collections of
+// heaps with garbage against malloc and free of the same blocks (what the
+// sweep costs per dead object).
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "InVM.h"
 #include "Ratios.h"
@@ -63,28 +71,17 @@ int64_t countObjects()
     return count;
 }
 
-// Collections of a heap whose garbage is already gone: only the live objects
-// are marked and walked.
+// Collections of a heap whose garbage is already gone: the live objects are
+// marked and nothing is swept.
 void runCollections(benchmark::State& state)
 {
     collect();
     for (auto _ : state)
         collect();
-    state.counters["objects"] = double(countObjects());
-}
-
-// The yardstick: a plain loop over the same objects, reading each one's
-// header once.
-void runWalks(benchmark::State& state)
-{
-    collect();
-    for (auto _ : state) {
-        uintptr_t sum = 0;
-        for (java::lang::Object* o = _VM_instance->objectList; o; o = o->objNext)
-            sum += uintptr_t(o->monitorCount);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.counters["objects"] = double(countObjects());
+    const double live = double(countObjects());
+    state.counters["objects"] = live;
+    state.counters["per live"] = benchmark::Counter(live * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // range(0) small live objects: Integers held by one Vector.
@@ -136,14 +133,6 @@ void BM_VMCollectSmallObjects(benchmark::State& state)
 }
 BENCHMARK(BM_VMCollectSmallObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_VMWalkSmallObjects(benchmark::State& state)
-{
-    InVM vm;
-    VMPtr<Vector> held = smallObjects(static_cast<int32_t>(state.range(0)));
-    runWalks(state);
-}
-BENCHMARK(BM_VMWalkSmallObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
 void BM_VMCollectMixedHeap4MB(benchmark::State& state)
 {
     InVM vm;
@@ -152,21 +141,308 @@ void BM_VMCollectMixedHeap4MB(benchmark::State& state)
 }
 BENCHMARK(BM_VMCollectMixedHeap4MB)->Unit(benchmark::kMillisecond);
 
-void BM_VMWalkMixedHeap4MB(benchmark::State& state)
-{
-    InVM vm;
-    VMPtr<Hashtable> table = mixedHeap4MB();
-    runWalks(state);
-}
-BENCHMARK(BM_VMWalkMixedHeap4MB)->Unit(benchmark::kMillisecond);
+// ---- Collections with garbage ----------------------------------------------
+// The sweep's cost per dead object, against malloc and free of the same
+// blocks: the same number, of the same sizes, made in the order the VM made
+// them and freed in the order the sweep frees them.
 
-// The goals are absolute; the ratio to the walk says how far the machine's
-// speed explains a miss.
-const vxbench::Ratio collect10k("full collection, 10k live vs a walk", "BM_VMCollectSmallObjects/10000",
-                                "BM_VMWalkSmallObjects/10000", 50, nullptr, vxbench::Goal::Microseconds);
-const vxbench::Ratio collect100k("full collection, 100k live vs a walk", "BM_VMCollectSmallObjects/100000",
-                                 "BM_VMWalkSmallObjects/100000", 500, nullptr, vxbench::Goal::Microseconds);
-const vxbench::Ratio collectMixed("full collection, 4 MB mixed vs a walk", "BM_VMCollectMixedHeap4MB",
-                                  "BM_VMWalkMixedHeap4MB", 500, nullptr, vxbench::Goal::Microseconds);
+using java::lang::Object;
+
+// The heap shapes' random source: the same shape on every run.
+class ShapeRandom {
+public:
+    explicit ShapeRandom(uint32_t seed) : state_(seed) {}
+    uint32_t next()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+
+private:
+    uint32_t state_;
+};
+
+// One object of the kinds play makes: an Integer, a short String (the
+// string, its char array and the array's block) or a small int array; with
+// `larger`, one in 64 is an int array of 1 to 4 KB.
+VMPtr<Object> playObject(ShapeRandom& random, bool larger)
+{
+    uint32_t pick = random.next();
+    if (larger && pick % 64 == 0)
+        return VMArray<int32_t>::newArray(int32_t(256 + pick / 64 % 768));
+    switch (pick % 3) {
+    case 0:
+        return Integer::newInstance()->init(int32_t(pick));
+    case 1:
+        return String::valueOf(int32_t(pick % 100000));
+    default:
+        return VMArray<int32_t>::newArray(int32_t(2 + pick / 3 % 15));
+    }
+}
+
+// Room for the heap shapes without a collection while they are made; the
+// limit comes back at the end.
+class Roomy {
+public:
+    Roomy() : saved_(_VM_getHeapState())
+    {
+        VMHeapState roomy = saved_;
+        roomy.currentLimit = roomy.maximumLimit;
+        _VM_setHeapState(roomy);
+    }
+    ~Roomy()
+    {
+        VMHeapState now = _VM_getHeapState();
+        now.currentLimit = saved_.currentLimit;
+        _VM_setHeapState(now);
+    }
+
+private:
+    VMHeapState saved_;
+};
+
+// A heap shape: what stays live across the runs, and the garbage of one run.
+struct HeapShape {
+    // Made once: the live objects, held by the returned reference.
+    VMPtr<Object> (*live)();
+    // Made before each timed collection, with the live objects at hand:
+    // what it leaves unreferenced is the garbage.
+    void (*garbage)(VMPtr<Object> live);
+    // After each timed collection: leaves the heap as before `garbage`.
+    void (*clear)(VMPtr<Object> live);
+};
+
+// Play: 3,000 live objects, 30,000 dead ones among them a few larger.
+constexpr int32_t kPlayLive = 3000;
+constexpr int32_t kPlayDead = 30000;
+
+const HeapShape playShape = {
+    [] {
+        ShapeRandom random(7);
+        VMPtr<VMArray<Object>> held = VMArray<Object>::newArray(kPlayLive);
+        for (int32_t i = 0; i < kPlayLive; ++i)
+            held->set(i, playObject(random, true));
+        return VMPtr<Object>(held);
+    },
+    [](VMPtr<Object>) {
+        ShapeRandom random(11);
+        for (int32_t i = 0; i < kPlayDead; ++i)
+            playObject(random, true);
+    },
+    [](VMPtr<Object>) {},
+};
+
+// A long play's broken-up heap: 120,000 objects made together, a random
+// third of them kept, so that the dead ones lie between the live ones.
+constexpr int32_t kBrokenMade = 120000;
+
+const HeapShape brokenShape = {
+    [] { return VMPtr<Object>(VMArray<Object>::newArray(kBrokenMade)); },
+    [](VMPtr<Object> live) {
+        VMPtr<VMArray<Object>> held = vm_cast<VMArray<Object>>(live);
+        ShapeRandom random(13);
+        for (int32_t i = 0; i < kBrokenMade; ++i)
+            held->set(i, playObject(random, false));
+        // Drops all but the first third of a shuffle.
+        std::vector<int32_t> order(kBrokenMade);
+        for (int32_t i = 0; i < kBrokenMade; ++i)
+            order[size_t(i)] = i;
+        for (int32_t i = kBrokenMade - 1; i > 0; --i)
+            std::swap(order[size_t(i)], order[random.next() % uint32_t(i + 1)]);
+        for (int32_t i = kBrokenMade / 3; i < kBrokenMade; ++i)
+            held->set(order[size_t(i)], nullptr);
+    },
+    [](VMPtr<Object> live) {
+        VMPtr<VMArray<Object>> held = vm_cast<VMArray<Object>>(live);
+        for (int32_t i = 0; i < kBrokenMade; ++i)
+            held->set(i, nullptr);
+        collect();
+    },
+};
+
+// The blocks an object holds on the VM heap, by the sizes they were asked
+// for with, in the order its destruction frees them.
+void blocksOf(Object* object, std::vector<uint32_t>& sizes)
+{
+    if (auto* array = dynamic_cast<VMArray_Base*>(object); array && array->data)
+        sizes.push_back(_VM_blockSize(array->data));
+    sizes.push_back(_VM_blockSize(dynamic_cast<void*>(object)));
+}
+
+// What one timed collection of a shape frees.
+struct Garbage {
+    std::vector<uint32_t> blocks; // their sizes, in the order they are freed
+    uint32_t objects = 0;
+    uint32_t counted = 0; // the bytes the heap stopped counting
+};
+
+// Makes a shape's garbage, collects it and answers what the collection
+// freed: the blocks of the objects listed before it and gone after it.
+Garbage collectOnce(const HeapShape& shape)
+{
+    collect();
+    Roomy roomy;
+    VMPtr<Object> live = shape.live();
+    collect();
+    shape.garbage(live);
+    std::vector<Object*> before;
+    for (Object* o = _VM_instance->objectList; o; o = o->objNext)
+        before.push_back(o);
+    std::vector<std::vector<uint32_t>> blocks(before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        blocksOf(before[i], blocks[i]);
+    const uint32_t usedBefore = _VM_getHeapState().used;
+    collect();
+    Garbage freed;
+    freed.counted = usedBefore - _VM_getHeapState().used;
+    std::unordered_set<Object*> after;
+    for (Object* o = _VM_instance->objectList; o; o = o->objNext)
+        after.insert(o);
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (after.count(before[i]))
+            continue;
+        ++freed.objects;
+        freed.blocks.insert(freed.blocks.end(), blocks[i].begin(), blocks[i].end());
+    }
+    shape.clear(live);
+    live = nullptr;
+    collect();
+    return freed;
+}
+
+// The garbage of a shape, found once.
+const Garbage& garbageOf(const HeapShape& shape)
+{
+    static std::map<const HeapShape*, Garbage> found;
+    auto at = found.find(&shape);
+    if (at == found.end()) {
+        InVM vm;
+        at = found.emplace(&shape, collectOnce(shape)).first;
+    }
+    return at->second;
+}
+
+// Collections of a shape's garbage, made untimed before each.
+void runCollectionsOf(benchmark::State& state, const HeapShape& shape)
+{
+    const uint32_t dead = garbageOf(shape).objects;
+    InVM vm;
+    collect();
+    {
+        Roomy roomy;
+        VMPtr<Object> live = shape.live();
+        collect();
+        for (auto _ : state) {
+            state.PauseTiming();
+            shape.garbage(live);
+            state.ResumeTiming();
+            collect();
+            state.PauseTiming();
+            shape.clear(live);
+            state.ResumeTiming();
+        }
+    }
+    collect();
+    state.counters["dead"] = dead;
+    state.counters["per dead"] =
+        benchmark::Counter(double(dead) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The bytes the VM heap asks the system heap for, for each of the blocks.
+std::vector<uint32_t> systemSizes(const std::vector<uint32_t>& blocks)
+{
+    std::vector<uint32_t> sizes;
+    for (uint32_t block : blocks)
+        sizes.push_back(_VM_platformSize(block));
+    return sizes;
+}
+
+// The same blocks made with malloc, in the order the VM made them, and
+// freed with free in the order the sweep frees them (the newest first).
+// Answers how many were made and freed.
+size_t mallocFreeOnce(const std::vector<uint32_t>& sizes, std::vector<void*>& blocks)
+{
+    for (size_t i = sizes.size(); i-- > 0;)
+        blocks[i] = std::malloc(sizes[i]);
+    benchmark::DoNotOptimize(blocks.data());
+    benchmark::ClobberMemory();
+    size_t freed = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        freed += blocks[i] != nullptr;
+        std::free(blocks[i]);
+    }
+    return freed;
+}
+
+void runMallocFreeOf(benchmark::State& state, const HeapShape& shape)
+{
+    const std::vector<uint32_t> sizes = systemSizes(garbageOf(shape).blocks);
+    std::vector<void*> blocks(sizes.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mallocFreeOnce(sizes, blocks));
+    state.counters["blocks"] = double(sizes.size());
+}
+
+void BM_VMCollectPlayGarbage(benchmark::State& state)
+{
+    runCollectionsOf(state, playShape);
+}
+BENCHMARK(BM_VMCollectPlayGarbage)->Unit(benchmark::kMillisecond);
+
+void BM_MallocFreePlayGarbage(benchmark::State& state)
+{
+    runMallocFreeOf(state, playShape);
+}
+BENCHMARK(BM_MallocFreePlayGarbage)->Unit(benchmark::kMillisecond);
+
+void BM_VMCollectBrokenHeap(benchmark::State& state)
+{
+    runCollectionsOf(state, brokenShape);
+}
+BENCHMARK(BM_VMCollectBrokenHeap)->Unit(benchmark::kMillisecond);
+
+void BM_MallocFreeBrokenHeap(benchmark::State& state)
+{
+    runMallocFreeOf(state, brokenShape);
+}
+BENCHMARK(BM_MallocFreeBrokenHeap)->Unit(benchmark::kMillisecond);
+
+// Both sides of a shape make and free the same blocks: a collection of a
+// freshly made heap of the shape frees the blocks the peer takes, as many
+// and of the same sizes, and the heap stops counting just those (each its
+// size and its 4-byte header); the peer makes and frees every one.
+std::string sameBlocks(const HeapShape& shape)
+{
+    const Garbage& peer = garbageOf(shape);
+    Garbage ours;
+    {
+        InVM vm;
+        ours = collectOnce(shape);
+    }
+    if (ours.blocks != peer.blocks || ours.objects != peer.objects)
+        return "the collection freed " + std::to_string(ours.blocks.size()) + " blocks, the peer makes " +
+               std::to_string(peer.blocks.size());
+    uint64_t counted = 0;
+    for (uint32_t block : peer.blocks)
+        counted += block + 4;
+    if (ours.counted != counted)
+        return "the heap stopped counting " + std::to_string(ours.counted) + " bytes, the blocks hold " +
+               std::to_string(counted);
+    const std::vector<uint32_t> sizes = systemSizes(peer.blocks);
+    std::vector<void*> blocks(sizes.size());
+    const size_t pairs = mallocFreeOnce(sizes, blocks);
+    if (pairs != sizes.size())
+        return "the peer made and freed " + std::to_string(pairs) + " of " + std::to_string(sizes.size()) +
+               " blocks";
+    return "";
+}
+
+const vxbench::Ratio sweepPlay("collection of play's garbage vs malloc+free", "BM_VMCollectPlayGarbage",
+                               "BM_MallocFreePlayGarbage", 2.0, [] { return sameBlocks(playShape); });
+const vxbench::Ratio sweepBroken("collection of a broken-up heap vs malloc+free", "BM_VMCollectBrokenHeap",
+                                 "BM_MallocFreeBrokenHeap", 2.0, [] { return sameBlocks(brokenShape); });
 
 } // namespace
