@@ -87,8 +87,11 @@ HANDLE GetProcessHeap()
 // giving pages back. Doing that on every call makes each later allocation
 // fault its pages in again, so the heap is looked at once a second at most
 // (one clock read otherwise) and trimmed only when a large amount has stayed
-// free for a while. The result stands for the largest block the heap can
-// still hand out: the free bytes of its last look, at least 1.
+// free for a while, as seen by looks no further apart than that while: a
+// look long after the last one cannot tell whether the memory was used in
+// between (a collector's looks come only after it has freed memory), so it
+// starts the count again. The result stands for the largest block the heap
+// can still hand out: the free bytes of its last look, at least 1.
 namespace {
 
 constexpr DWORD kLookInterval = 1000;      // ms between looks at the heap
@@ -125,12 +128,13 @@ UINT HeapCompact(HANDLE heap, DWORD)
     std::lock_guard guard(compactLock);
     if (looked && now - lastLook < kLookInterval)
         return lastFree;
+    const bool followsLastLook = looked && now - lastLook <= kStayFree;
     looked = true;
     lastLook = now;
     size_t freeBytes = mallinfo2().fordblks;
     if (freeBytes < kLargeFree) {
         largeFree = false;
-    } else if (!largeFree) {
+    } else if (!largeFree || !followsLastLook) {
         largeFree = true;
         largeFreeSince = now;
     } else if (now - largeFreeSince >= kStayFree) {
