@@ -325,22 +325,22 @@ const Garbage& garbageOf(const HeapShape& shape)
 }
 
 // Collections of a shape's garbage, made untimed before each.
-void runCollectionsOf(benchmark::State& state, const HeapShape& shape)
+void BM_VMCollect(benchmark::State& state, const HeapShape* shape)
 {
-    const uint32_t dead = garbageOf(shape).objects;
+    const uint32_t dead = garbageOf(*shape).objects;
     InVM vm;
     collect();
     {
         Roomy roomy;
-        VMPtr<Object> live = shape.live();
+        VMPtr<Object> live = shape->live();
         collect();
         for (auto _ : state) {
             state.PauseTiming();
-            shape.garbage(live);
+            shape->garbage(live);
             state.ResumeTiming();
             collect();
             state.PauseTiming();
-            shape.clear(live);
+            shape->clear(live);
             state.ResumeTiming();
         }
     }
@@ -377,38 +377,19 @@ size_t mallocFreeOnce(const std::vector<uint32_t>& sizes, std::vector<void*>& bl
     return freed;
 }
 
-void runMallocFreeOf(benchmark::State& state, const HeapShape& shape)
+void BM_MallocFree(benchmark::State& state, const HeapShape* shape)
 {
-    const std::vector<uint32_t> sizes = systemSizes(garbageOf(shape).blocks);
+    const std::vector<uint32_t> sizes = systemSizes(garbageOf(*shape).blocks);
     std::vector<void*> blocks(sizes.size());
     for (auto _ : state)
         benchmark::DoNotOptimize(mallocFreeOnce(sizes, blocks));
     state.counters["blocks"] = double(sizes.size());
 }
 
-void BM_VMCollectPlayGarbage(benchmark::State& state)
-{
-    runCollectionsOf(state, playShape);
-}
-BENCHMARK(BM_VMCollectPlayGarbage)->Unit(benchmark::kMillisecond);
-
-void BM_MallocFreePlayGarbage(benchmark::State& state)
-{
-    runMallocFreeOf(state, playShape);
-}
-BENCHMARK(BM_MallocFreePlayGarbage)->Unit(benchmark::kMillisecond);
-
-void BM_VMCollectBrokenHeap(benchmark::State& state)
-{
-    runCollectionsOf(state, brokenShape);
-}
-BENCHMARK(BM_VMCollectBrokenHeap)->Unit(benchmark::kMillisecond);
-
-void BM_MallocFreeBrokenHeap(benchmark::State& state)
-{
-    runMallocFreeOf(state, brokenShape);
-}
-BENCHMARK(BM_MallocFreeBrokenHeap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VMCollect, PlayGarbage, &playShape)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MallocFree, PlayGarbage, &playShape)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VMCollect, BrokenHeap, &brokenShape)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MallocFree, BrokenHeap, &brokenShape)->Unit(benchmark::kMillisecond);
 
 // Both sides of a shape make and free the same blocks: a collection of a
 // freshly made heap of the shape frees the blocks the peer takes, as many
@@ -440,9 +421,9 @@ std::string sameBlocks(const HeapShape& shape)
     return "";
 }
 
-const vxbench::Ratio sweepPlay("collection of play's garbage vs malloc+free", "BM_VMCollectPlayGarbage",
-                               "BM_MallocFreePlayGarbage", 2.0, [] { return sameBlocks(playShape); });
-const vxbench::Ratio sweepBroken("collection of a broken-up heap vs malloc+free", "BM_VMCollectBrokenHeap",
-                                 "BM_MallocFreeBrokenHeap", 2.0, [] { return sameBlocks(brokenShape); });
+const vxbench::Ratio sweepPlay("collection of play's garbage vs malloc+free", "BM_VMCollect/PlayGarbage",
+                               "BM_MallocFree/PlayGarbage", 2.0, [] { return sameBlocks(playShape); });
+const vxbench::Ratio sweepBroken("collection of a broken-up heap vs malloc+free", "BM_VMCollect/BrokenHeap",
+                                 "BM_MallocFree/BrokenHeap", 2.0, [] { return sameBlocks(brokenShape); });
 
 } // namespace
