@@ -1,6 +1,9 @@
 #pragma once
 // A MIDlet and a game canvas that do nothing: the owners the benchmarks
-// need around the part they measure.
+// need around the part they measure; and the main window a benchmark draws
+// into or takes touches from.
+
+#include <cstdint>
 
 #include "javax/microedition/midlet/MIDlet.h"
 #include "tq/TqCanvas.h"
@@ -31,6 +34,26 @@ class IdleCanvas : public tq::TqCanvas {
     }
     void update() override {}
     void paint(VMPtr<Graphics>) override {}
+};
+
+// Ends the thread that the last canvas's init started while it still waits
+// for its first show, and returns once it has ended: the benchmark runs the
+// canvas's frames itself, and no waiting thread of an earlier benchmark
+// takes the VM lock in a later one. The canvas's state is left as it was.
+void endCanvasThread();
+
+// The main window for one benchmark, headless (SDL's dummy drivers), on a
+// screen of the given size; closed when it goes.
+class BenchWindow {
+public:
+    BenchWindow(int32_t width, int32_t height);
+    ~BenchWindow();
+    BenchWindow(const BenchWindow&) = delete;
+    BenchWindow& operator=(const BenchWindow&) = delete;
+    bool open() const { return open_; }
+
+private:
+    bool open_ = false;
 };
 
 } // namespace bench

@@ -10,6 +10,9 @@
 // A pair whose peer does the same work names a check that runs both sides
 // once and compares what they give; the checks of the selected pairs run
 // before anything is timed, and a pair whose sides differ fails the run.
+//
+// Where the figure of ours is not the mean (the worst frame of a run, say),
+// the pair names the counter of ours that holds it, in microseconds.
 
 #include <string>
 
@@ -24,15 +27,19 @@ enum class Goal {
 };
 
 struct Ratio {
-    // ours and peer are full benchmark names (with "/arg" where they take one).
+    // ours and peer are full benchmark names (with "/arg" where they take
+    // one); the shape of a run (/iterations:n, /manual_time) may be left off.
     Ratio(const char* title, const char* ours, const char* peer, double goal,
-          SameOutput sameOutput = nullptr, Goal kind = Goal::Ratio);
+          SameOutput sameOutput = nullptr, Goal kind = Goal::Ratio,
+          const char* oursCounter = nullptr);
     const char* title;
     const char* ours;
     const char* peer;
     double goal;
     SameOutput sameOutput;
     Goal kind;
+    // Null: the CPU time per iteration of ours.
+    const char* oursCounter;
 };
 
 } // namespace vxbench

@@ -49,6 +49,7 @@ void BM_AudioCallback10msOneMidiFourWav(benchmark::State& state)
     for (HALPlayer* p : players) {
         HAL_closePlayer(p);
     }
+    wince::useManualAudio(false);
 }
 BENCHMARK(BM_AudioCallback10msOneMidiFourWav)->Unit(benchmark::kMicrosecond);
 

@@ -5,8 +5,6 @@
 // argument 1 each frame also pays the UI thread's share: drawing the
 // 240 x 400 buffer into the window.
 
-#include <cstdlib>
-
 #include <benchmark/benchmark.h>
 
 #include "IdleGame.h"
@@ -15,8 +13,6 @@
 #include "javax/microedition/lcdui/Display.h"
 #include "tq/TqCanvas.h"
 #include "vm/VMEventRegistry.h"
-#include "wince/loader.h"
-#include "wince/testing.h"
 #include "wince/user.h"
 
 namespace {
@@ -29,13 +25,19 @@ class EmptyGameCanvas : public tq::TqCanvas {
     void paint(VMPtr<Graphics>) override {}
 };
 
+// Shows the canvas as the platform reports a change of displayable; null
+// shows none.
+void showAsPlatform(javax::microedition::lcdui::Displayable* shown)
+{
+    intptr_t word = reinterpret_cast<intptr_t>(shown);
+    HAL_dispatchEvent(HAL_EVENT_DISPLAYABLE_CHANGED, 1, &word);
+}
+
 void BM_CanvasEmptyFrame(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     InVM vm;
-    wince::setScreenSize(240, 400);
-    if (!HAL_createMainWindow(GetModuleHandleW(nullptr), u"CanvasBench")) {
+    bench::BenchWindow window(240, 400);
+    if (!window.open()) {
         state.SkipWithError("no main window");
         return;
     }
@@ -50,10 +52,10 @@ void BM_CanvasEmptyFrame(benchmark::State& state)
     tq::TqCanvas::applicationState = tq::TqCanvas::STATE_RUNNING;
     // Shown as the platform would report it.
     auto* shown = static_cast<javax::microedition::lcdui::Displayable*>(canvas.get());
-    javax::microedition::lcdui::Display::getDisplay(nullptr)->setCurrent(
-        VMPtr<javax::microedition::lcdui::Displayable>(shown));
-    intptr_t word = reinterpret_cast<intptr_t>(shown);
-    HAL_dispatchEvent(HAL_EVENT_DISPLAYABLE_CHANGED, 1, &word);
+    VMPtr<javax::microedition::lcdui::Display> display =
+        javax::microedition::lcdui::Display::getDisplay(nullptr);
+    display->setCurrent(VMPtr<javax::microedition::lcdui::Displayable>(shown));
+    showAsPlatform(shown);
     if (!canvas->isShown()) {
         state.SkipWithError("the canvas is not shown");
         return;
@@ -78,7 +80,10 @@ void BM_CanvasEmptyFrame(benchmark::State& state)
         }
     }
     tq::TqCanvas::applicationState = tq::TqCanvas::STATE_STOPPING;
-    HAL_destroyMainWindow();
+    // Nothing shown and nothing asked for: the display lets the canvas go.
+    showAsPlatform(nullptr);
+    display->requested = nullptr;
+    tq::TqCanvas::instance = nullptr;
 }
 BENCHMARK(BM_CanvasEmptyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "Ratios.h"
 
@@ -64,10 +66,41 @@ void BM_GlibcMallocFree(benchmark::State& state)
 }
 BENCHMARK(BM_GlibcMallocFree)->Arg(16)->Arg(256)->Arg(4096);
 
-const vxbench::Ratio malloc16("HAL_malloc + free 16 B vs glibc", "BM_MallocFree/16", "BM_GlibcMallocFree/16", 1.2);
+// Both sides hand out a block that holds the `Size` bytes written to it, and
+// take it back: the platform's count of allocated bytes holds the block
+// (header included) while it is out and returns to where it was.
+template<uint32_t Size>
+std::string mallocsAgree()
+{
+    std::string pattern(Size, '\0');
+    for (uint32_t i = 0; i < Size; i++)
+        pattern[i] = char(i * 7 + 1);
+    uint32_t before = HAL_getAllocatedBytes();
+    void* ours = HAL_malloc(Size);
+    void* peer = std::malloc(Size);
+    std::string difference;
+    if (!ours || !peer)
+        difference = ours ? "glibc gave no block" : "HAL_malloc gave no block";
+    else if (HAL_getAllocatedBytes() < before + Size)
+        difference = "HAL_malloc's block is not counted";
+    if (difference.empty()) {
+        std::memcpy(ours, pattern.data(), Size);
+        std::memcpy(peer, pattern.data(), Size);
+        if (std::memcmp(ours, peer, Size) != 0)
+            difference = "the blocks hold different bytes";
+    }
+    HAL_free(ours);
+    std::free(peer);
+    if (difference.empty() && HAL_getAllocatedBytes() != before)
+        difference = "HAL_free left the block counted";
+    return difference;
+}
+
+const vxbench::Ratio malloc16("HAL_malloc + free 16 B vs glibc", "BM_MallocFree/16", "BM_GlibcMallocFree/16", 1.2,
+                              &mallocsAgree<16>);
 const vxbench::Ratio malloc256("HAL_malloc + free 256 B vs glibc", "BM_MallocFree/256",
-                               "BM_GlibcMallocFree/256", 1.2);
+                               "BM_GlibcMallocFree/256", 1.2, &mallocsAgree<256>);
 const vxbench::Ratio malloc4096("HAL_malloc + free 4096 B vs glibc", "BM_MallocFree/4096",
-                                "BM_GlibcMallocFree/4096", 1.2);
+                                "BM_GlibcMallocFree/4096", 1.2, &mallocsAgree<4096>);
 
 }  // namespace

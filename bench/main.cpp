@@ -6,9 +6,12 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Ratios.h"
+#include "wince/clock.h"
+#include "wince/kernel.h"
 
 namespace vxbench {
 
@@ -21,16 +24,21 @@ std::vector<const Ratio*>& ratios()
 }
 
 // The console's report, remembering the CPU time per iteration (in seconds)
-// of every plain run.
+// and the counters of every plain run, under its full name and under its
+// name without the run's shape.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds_[run.benchmark_name()] =
-                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            std::string shapeless = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                shapeless += "/" + run.run_name.args;
+            for (const std::string& name : {run.benchmark_name(), shapeless})
+                runs_[name] = run;
         }
     }
 
@@ -39,9 +47,9 @@ public:
         ConsoleReporter::Finalize();
         bool header = false;
         for (const Ratio* r : ratios()) {
-            auto ours = seconds_.find(r->ours);
-            auto peer = seconds_.find(r->peer);
-            if (ours == seconds_.end() || peer == seconds_.end() || peer->second <= 0)
+            double ours = seconds(r->ours, r->oursCounter);
+            double peer = seconds(r->peer, nullptr);
+            if (ours < 0 || peer <= 0)
                 continue;
             if (!header) {
                 std::printf("\n%-46s %11s %11s %8s %10s %7s\n", "ratio (CPU time)", "ours us", "peer us",
@@ -49,19 +57,31 @@ public:
                 header = true;
             }
             bool absolute = r->kind == Goal::Microseconds;
-            double ratio = ours->second / peer->second;
+            double ratio = ours / peer;
             char goal[32];
             std::snprintf(goal, sizeof goal, absolute ? "%.0f us" : "%.1fx", r->goal);
-            bool met = absolute ? ours->second * 1e6 <= r->goal : ratio <= r->goal;
-            std::printf("%-46s %11.3f %11.3f %7.2fx %10s %7s%s\n", r->title, ours->second * 1e6,
-                        peer->second * 1e6, ratio, goal, r->sameOutput ? "same" : "-",
-                        met ? "" : "  over");
+            bool met = absolute ? ours * 1e6 <= r->goal : ratio <= r->goal;
+            std::printf("%-46s %11.3f %11.3f %7.2fx %10s %7s%s\n", r->title, ours * 1e6, peer * 1e6,
+                        ratio, goal, r->sameOutput ? "same" : "-", met ? "" : "  over");
         }
         std::fflush(stdout);
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    // The figure of the named run in seconds: its CPU time per iteration, or
+    // the counter of that name (in microseconds); -1 when it did not run.
+    double seconds(const std::string& name, const char* counter) const
+    {
+        auto run = runs_.find(name);
+        if (run == runs_.end())
+            return -1;
+        if (!counter)
+            return run->second.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run->second.time_unit);
+        auto value = run->second.counters.find(counter);
+        return value == run->second.counters.end() ? -1 : value->second.value * 1e-6;
+    }
+
+    std::map<std::string, Run> runs_;
 };
 
 // Whether the run's --benchmark_filter selects the benchmark of that name
@@ -97,8 +117,9 @@ bool outputsAgree()
 } // namespace
 
 Ratio::Ratio(const char* title, const char* ours, const char* peer, double goal, SameOutput sameOutput,
-             Goal kind)
-    : title(title), ours(ours), peer(peer), goal(goal), sameOutput(sameOutput), kind(kind)
+             Goal kind, const char* oursCounter)
+    : title(title), ours(ours), peer(peer), goal(goal), sameOutput(sameOutput), kind(kind),
+      oursCounter(oursCounter)
 {
     ratios().push_back(this);
 }
@@ -107,6 +128,15 @@ Ratio::Ratio(const char* title, const char* ours, const char* peer, double goal,
 
 int main(int argc, char** argv)
 {
+    // The platform's clock stands still unless a benchmark moves it (the play
+    // benchmarks do, a frame at a time): what the platform does by the clock
+    // comes where the benchmarks' time says, not the machine's.
+    wince::useVirtualClock(GetTickCount(), nullptr);
+    // The game always runs several threads, and the C library takes cheaper
+    // paths (malloc without its arena lock, for one) while a process has
+    // only ever had one: a thread started first makes every run, alone or
+    // the whole suite, measure the paths the game takes.
+    std::thread([] {}).join();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

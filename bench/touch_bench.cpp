@@ -7,13 +7,10 @@
 
 #include "IdleGame.h"
 #include "InVM.h"
-#include "hal/hal.h"
 #include "tq/TqCanvas.h"
 #include "tq/input/PointerInputEventManager.h"
 #include "tq/input/PointerInputKeyManager.h"
 #include "tq/input/PointerInputKeyRegion.h"
-#include "wince/loader.h"
-#include "wince/testing.h"
 
 namespace {
 
@@ -23,37 +20,47 @@ using tq::input::PointerInputKeyRegion;
 
 constexpr int32_t kRegions = 200;
 
-VMStatic<bench::IdleCanvas>& canvas = *new VMStatic<bench::IdleCanvas>();
+// A canvas (its thread ended) in a window of its own, with 200 regions of
+// every type over a 240 x 320 screen (10 x 20 cells of 24 x 16, keys 1 to
+// 63 and -1 to -64 in turn, every tenth a swipe), the queue enabled and
+// empty. Going, it drops the regions and the queue as the canvas loop's end
+// does.
+struct TouchScreen {
+    bench::BenchWindow window{240, 320};
+    VMPtr<bench::IdleCanvas> canvas;
 
-// The canvas (made once), 200 regions of every type over a 240 x 320
-// screen (10 x 20 cells of 24 x 16, keys 1 to 63 and -1 to -64 in turn,
-// every tenth a swipe), the queue enabled and empty.
-VMPtr<bench::IdleCanvas> setUp()
-{
-    if (!canvas) {
-        wince::setScreenSize(240, 320);
-        HAL_createMainWindow(GetModuleHandleW(nullptr), u"touch_bench");
+    TouchScreen()
+    {
         VMPtr<bench::IdleMIDlet> midlet = bench::IdleMIDlet::newInstance()->init();
         canvas = bench::IdleCanvas::newInstance()->init(midlet);
+        bench::endCanvasThread();
         canvas->startPointerInput();
+        PointerInputKeyManager::removeRegions(0);
+        PointerInputKeyManager::resetAll();
+        for (int32_t i = 0; i < kRegions; ++i) {
+            int8_t key = int8_t(i % 127 < 63 ? i % 127 + 1 : 62 - i % 127);
+            int8_t type = int8_t(i % 10 == 9 ? PointerInputKeyRegion::TYPE_SWIPE : i % 2);
+            VMPtr<PointerInputKeyRegion> r = PointerInputKeyRegion::newInstance()->init(type, key);
+            r->x = i % 10 * 24;
+            r->y = i / 10 * 16;
+            r->width = 24;
+            r->height = 16;
+            r->stepsPerExtent = 4;
+            PointerInputKeyManager::addRegion(r);
+        }
+        PointerInputEventManager::setEnabled(false);
+        PointerInputEventManager::setEnabled(true);
     }
-    PointerInputKeyManager::removeRegions(0);
-    PointerInputKeyManager::resetAll();
-    for (int32_t i = 0; i < kRegions; ++i) {
-        int8_t key = int8_t(i % 127 < 63 ? i % 127 + 1 : 62 - i % 127);
-        int8_t type = int8_t(i % 10 == 9 ? PointerInputKeyRegion::TYPE_SWIPE : i % 2);
-        VMPtr<PointerInputKeyRegion> r = PointerInputKeyRegion::newInstance()->init(type, key);
-        r->x = i % 10 * 24;
-        r->y = i / 10 * 16;
-        r->width = 24;
-        r->height = 16;
-        r->stepsPerExtent = 4;
-        PointerInputKeyManager::addRegion(r);
+    ~TouchScreen()
+    {
+        PointerInputKeyManager::removeRegions(0);
+        PointerInputEventManager::setEnabled(false);
+        PointerInputEventManager::reset();
+        canvas = nullptr;
+        tq::TqCanvas::instance = nullptr;
+        tq::TqCanvas::canvasThread = nullptr;
     }
-    PointerInputEventManager::setEnabled(false);
-    PointerInputEventManager::setEnabled(true);
-    return VMPtr<bench::IdleCanvas>(canvas);
-}
+};
 
 // A touch of the fill: a press, drags across the screen, a release.
 void touch(const VMPtr<bench::IdleCanvas>& c, int32_t i)
@@ -75,7 +82,8 @@ void touch(const VMPtr<bench::IdleCanvas>& c, int32_t i)
 void BM_TouchFrameFullQueue(benchmark::State& state)
 {
     InVM vm;
-    VMPtr<bench::IdleCanvas> c = setUp();
+    TouchScreen screen;
+    const VMPtr<bench::IdleCanvas>& c = screen.canvas;
     int32_t i = 0;
     for (auto _ : state) {
         for (int32_t n = 0; n < PointerInputEventManager::CAPACITY; ++n)
@@ -94,7 +102,8 @@ BENCHMARK(BM_TouchFrameFullQueue)->Unit(benchmark::kMicrosecond);
 void BM_TouchLatchKeys(benchmark::State& state)
 {
     InVM vm;
-    VMPtr<bench::IdleCanvas> c = setUp();
+    TouchScreen screen;
+    const VMPtr<bench::IdleCanvas>& c = screen.canvas;
     for (auto _ : state)
         c->latchKeys();
 }
@@ -105,7 +114,8 @@ BENCHMARK(BM_TouchLatchKeys)->Unit(benchmark::kMicrosecond);
 void BM_TouchOneEventOnFullQueue(benchmark::State& state)
 {
     InVM vm;
-    VMPtr<bench::IdleCanvas> c = setUp();
+    TouchScreen screen;
+    const VMPtr<bench::IdleCanvas>& c = screen.canvas;
     int32_t i = 1;
     for (int32_t n = 0; n < PointerInputEventManager::CAPACITY; ++n)
         touch(c, i++);
