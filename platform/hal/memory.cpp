@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <limits>
-#include <malloc.h>
 
 namespace {
 
@@ -28,16 +27,6 @@ struct alignas(64) CountSlot {
     std::atomic<int64_t> images{0};
     std::atomic<bool> claimed{false};
 };
-
-// The system heap without fast bins. Fast bins keep freed small blocks
-// apart, each size on a list of its own, and hand them out again newest
-// first: after a few collections the runtime heap's objects lie scattered
-// in the order they were made, and every walk of the object list waits on
-// memory at each step. Without them a freed block joins its free
-// neighbours at once and new blocks are cut from the joined space in
-// address order, so objects made one after another lie one after another.
-// Each thread's small cache of freed blocks stays.
-const bool noFastBins = [] { return mallopt(M_MXFAST, 0) == 1; }();
 
 constexpr int kCountSlots = 64;
 CountSlot countSlots[kCountSlots];

@@ -98,13 +98,21 @@ constexpr DWORD kLookInterval = 1000;      // ms between looks at the heap
 constexpr DWORD kStayFree = 10000;         // ms a large amount must stay free
 constexpr size_t kLargeFree = 8u << 20;    // bytes that count as large
 
-// glibc's own habits undone: it gives the top of the heap back as soon as
+// glibc's own habits undone. It gives the top of the heap back as soon as
 // 128 KB lie free there, and serves large blocks by mmap, so a program that
-// makes and drops big arrays faults fresh pages in for each. The heap keeps
-// them instead, and HeapCompact gives back what stays free.
+// makes and drops big arrays faults fresh pages in for each: the heap keeps
+// them instead, and HeapCompact gives back what stays free. And it keeps
+// freed small blocks apart in fast bins, each size on a list of its own,
+// handed out again newest first: after a few collections the runtime heap's
+// objects lie scattered in the order they were made, and every walk of the
+// object list waits on memory at each step. Without them a freed block
+// joins its free neighbours at once and new blocks are cut from the joined
+// space in address order, so objects made one after another lie one after
+// another. Each thread's small cache of freed blocks stays.
 const bool heapTuned = [] {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MXFAST, 0);
     return true;
 }();
 
