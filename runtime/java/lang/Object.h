@@ -237,9 +237,10 @@ inline void _VM_markArray(Element* const* slots, int32_t length, uint32_t bits)
         // The elements lie wherever they were made: each is asked for a few
         // slots ahead, so that marking does not wait on each in turn.
         if (i + kAhead < length) {
-            const char* ahead = reinterpret_cast<const char*>(slots[i + kAhead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            if (const Element* ahead = slots[i + kAhead]) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            }
         }
         Element* element = slots[i];
         if (!element)
