@@ -72,8 +72,9 @@ public:
     // its free memory at most once a second and gives it back when a large
     // amount has stayed free for ten, as seen by looks no further apart.
     // Looks just ten seconds apart end its wait, so that the benchmarks
-    // after this one, on a clock that stands still, find no giving-back due: one that gives memory back ends it, and of
-    // three that do not, the last found little free.
+    // after this one, on a clock that stands still, find no giving-back
+    // due: one that gives memory back ends it, and of three that do not, the
+    // last found little free.
     static void settlePlatformHeap()
     {
         constexpr DWORD kStep = 10000;
