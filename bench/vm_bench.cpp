@@ -278,36 +278,64 @@ struct Garbage {
     uint32_t counted = 0; // the bytes the heap stopped counting
 };
 
+// The rounds BM_VMCollect times, made the same way wherever they are
+// checked: the shape's live objects made once, with room for the garbage;
+// then each round makes the garbage, collects it, and clears the heap for
+// the next. Made after a collection.
+class ShapeRounds {
+public:
+    explicit ShapeRounds(const HeapShape& shape) : shape_(shape), live_(shape.live()) { collect(); }
+
+    // The untimed start of a round.
+    void makeGarbage()
+    {
+        shape_.garbage(live_);
+        usedBefore_ = _VM_getHeapState().used;
+    }
+    // The untimed end of a round, after its collection: answers the bytes
+    // the heap stopped counting in the collection and leaves the heap as
+    // before makeGarbage.
+    uint32_t clear()
+    {
+        const uint32_t counted = usedBefore_ - _VM_getHeapState().used;
+        shape_.clear(live_);
+        return counted;
+    }
+
+private:
+    const HeapShape& shape_;
+    Roomy roomy_;
+    VMPtr<Object> live_;
+    uint32_t usedBefore_ = 0;
+};
+
 // Makes a shape's garbage, collects it and answers what the collection
 // freed: the blocks of the objects listed before it and gone after it.
 Garbage collectOnce(const HeapShape& shape)
 {
-    collect();
-    Roomy roomy;
-    VMPtr<Object> live = shape.live();
-    collect();
-    shape.garbage(live);
-    std::vector<Object*> before;
-    for (Object* o = _VM_instance->objectList; o; o = o->objNext)
-        before.push_back(o);
-    std::vector<std::vector<uint32_t>> blocks(before.size());
-    for (size_t i = 0; i < before.size(); ++i)
-        blocksOf(before[i], blocks[i]);
-    const uint32_t usedBefore = _VM_getHeapState().used;
-    collect();
     Garbage freed;
-    freed.counted = usedBefore - _VM_getHeapState().used;
-    std::unordered_set<Object*> after;
-    for (Object* o = _VM_instance->objectList; o; o = o->objNext)
-        after.insert(o);
-    for (size_t i = 0; i < before.size(); ++i) {
-        if (after.count(before[i]))
-            continue;
-        ++freed.objects;
-        freed.blocks.insert(freed.blocks.end(), blocks[i].begin(), blocks[i].end());
+    collect();
+    {
+        ShapeRounds rounds(shape);
+        rounds.makeGarbage();
+        std::vector<Object*> before;
+        for (Object* o = _VM_instance->objectList; o; o = o->objNext)
+            before.push_back(o);
+        std::vector<std::vector<uint32_t>> blocks(before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            blocksOf(before[i], blocks[i]);
+        collect();
+        std::unordered_set<Object*> after;
+        for (Object* o = _VM_instance->objectList; o; o = o->objNext)
+            after.insert(o);
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (after.count(before[i]))
+                continue;
+            ++freed.objects;
+            freed.blocks.insert(freed.blocks.end(), blocks[i].begin(), blocks[i].end());
+        }
+        freed.counted = rounds.clear();
     }
-    shape.clear(live);
-    live = nullptr;
     collect();
     return freed;
 }
@@ -324,31 +352,37 @@ const Garbage& garbageOf(const HeapShape& shape)
     return at->second;
 }
 
-// Collections of a shape's garbage, made untimed before each.
+// Collections of a shape's garbage, made untimed before each; each must
+// stop counting the bytes of the blocks the peer makes and frees.
 void BM_VMCollect(benchmark::State& state, const HeapShape* shape)
 {
-    const uint32_t dead = garbageOf(*shape).objects;
+    const Garbage& garbage = garbageOf(*shape);
     InVM vm;
+    uint32_t wrongCounted = garbage.counted;
     collect();
     {
-        Roomy roomy;
-        VMPtr<Object> live = shape->live();
-        collect();
+        ShapeRounds rounds(*shape);
         for (auto _ : state) {
             state.PauseTiming();
-            shape->garbage(live);
+            rounds.makeGarbage();
             state.ResumeTiming();
             collect();
             state.PauseTiming();
-            shape->clear(live);
+            if (const uint32_t counted = rounds.clear(); counted != garbage.counted)
+                wrongCounted = counted;
             state.ResumeTiming();
         }
     }
     collect();
-    state.counters["dead"] = dead;
+    state.counters["dead"] = garbage.objects;
     state.counters["per dead"] =
-        benchmark::Counter(double(dead) * double(state.iterations()),
+        benchmark::Counter(double(garbage.objects) * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (wrongCounted != garbage.counted) {
+        const std::string wrong = "a collection stopped counting " + std::to_string(wrongCounted) +
+                                  " bytes, the peer's blocks " + std::to_string(garbage.counted);
+        state.SkipWithError(wrong.c_str());
+    }
 }
 
 // The bytes the VM heap asks the system heap for, for each of the blocks.
@@ -362,19 +396,14 @@ std::vector<uint32_t> systemSizes(const std::vector<uint32_t>& blocks)
 
 // The same blocks made with malloc, in the order the VM made them, and
 // freed with free in the order the sweep frees them (the newest first).
-// Answers how many were made and freed.
-size_t mallocFreeOnce(const std::vector<uint32_t>& sizes, std::vector<void*>& blocks)
+void mallocFreeOnce(const std::vector<uint32_t>& sizes, std::vector<void*>& blocks)
 {
     for (size_t i = sizes.size(); i-- > 0;)
         blocks[i] = std::malloc(sizes[i]);
     benchmark::DoNotOptimize(blocks.data());
     benchmark::ClobberMemory();
-    size_t freed = 0;
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        freed += blocks[i] != nullptr;
-        std::free(blocks[i]);
-    }
-    return freed;
+    for (void* block : blocks)
+        std::free(block);
 }
 
 void BM_MallocFree(benchmark::State& state, const HeapShape* shape)
@@ -382,7 +411,7 @@ void BM_MallocFree(benchmark::State& state, const HeapShape* shape)
     const std::vector<uint32_t> sizes = systemSizes(garbageOf(*shape).blocks);
     std::vector<void*> blocks(sizes.size());
     for (auto _ : state)
-        benchmark::DoNotOptimize(mallocFreeOnce(sizes, blocks));
+        mallocFreeOnce(sizes, blocks);
     state.counters["blocks"] = double(sizes.size());
 }
 
@@ -391,33 +420,30 @@ BENCHMARK_CAPTURE(BM_MallocFree, PlayGarbage, &playShape)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(BM_VMCollect, BrokenHeap, &brokenShape)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MallocFree, BrokenHeap, &brokenShape)->Unit(benchmark::kMillisecond);
 
-// Both sides of a shape make and free the same blocks: a collection of a
-// freshly made heap of the shape frees the blocks the peer takes, as many
-// and of the same sizes, and the heap stops counting just those (each its
-// size and its 4-byte header); the peer makes and frees every one.
+// Both sides of a shape make and free the same blocks. The peer makes and
+// frees the blocks a collection of the shape was seen to free, and the heap
+// stopped counting just those (each its size and its 4-byte header); so do
+// two rounds made as BM_VMCollect makes its timed ones, in a heap of their
+// own (the benchmark checks each of its rounds too).
 std::string sameBlocks(const HeapShape& shape)
 {
     const Garbage& peer = garbageOf(shape);
-    Garbage ours;
-    {
-        InVM vm;
-        ours = collectOnce(shape);
-    }
-    if (ours.blocks != peer.blocks || ours.objects != peer.objects)
-        return "the collection freed " + std::to_string(ours.blocks.size()) + " blocks, the peer makes " +
-               std::to_string(peer.blocks.size());
-    uint64_t counted = 0;
+    uint64_t held = 0;
     for (uint32_t block : peer.blocks)
-        counted += block + 4;
-    if (ours.counted != counted)
-        return "the heap stopped counting " + std::to_string(ours.counted) + " bytes, the blocks hold " +
-               std::to_string(counted);
-    const std::vector<uint32_t> sizes = systemSizes(peer.blocks);
-    std::vector<void*> blocks(sizes.size());
-    const size_t pairs = mallocFreeOnce(sizes, blocks);
-    if (pairs != sizes.size())
-        return "the peer made and freed " + std::to_string(pairs) + " of " + std::to_string(sizes.size()) +
-               " blocks";
+        held += block + 4;
+    if (peer.counted != held)
+        return "the heap stopped counting " + std::to_string(peer.counted) + " bytes, the blocks freed hold " +
+               std::to_string(held);
+    InVM vm;
+    collect();
+    ShapeRounds rounds(shape);
+    for (int round = 0; round < 2; ++round) {
+        rounds.makeGarbage();
+        collect();
+        if (const uint32_t counted = rounds.clear(); counted != peer.counted)
+            return "a collection as timed stopped counting " + std::to_string(counted) + " bytes, the peer's " +
+                   "blocks " + std::to_string(peer.counted);
+    }
     return "";
 }
 
