@@ -82,13 +82,14 @@ public:
 
     // For a benchmark that lets virtual time pass: the platform heap looks at
     // its free memory at most once a second and gives it back when a large
-    // amount has stayed free for ten. Looks ten seconds apart end its wait,
-    // so that the benchmarks after this one, on a clock that stands still,
-    // find no giving-back due: one that gives memory back ends it, and of
-    // three that do not, the last found little free.
+    // amount has stayed free for ten, as seen by looks no further apart.
+    // Looks just ten seconds apart end its wait, so that the benchmarks
+    // after this one, on a clock that stands still, find no giving-back
+    // due: one that gives memory back ends it, and of three that do not, the
+    // last found little free.
     static void settlePlatformHeap()
     {
-        constexpr DWORD kStep = 10001;
+        constexpr DWORD kStep = 10000;
         for (int look = 0; look < 3; look++) {
             const uint32_t trims = wince::heapTrims();
             wince::advanceVirtualClock(kStep);

@@ -87,21 +87,32 @@ HANDLE GetProcessHeap()
 // giving pages back. Doing that on every call makes each later allocation
 // fault its pages in again, so the heap is looked at once a second at most
 // (one clock read otherwise) and trimmed only when a large amount has stayed
-// free for a while. The result stands for the largest block the heap can
-// still hand out: the free bytes of its last look, at least 1.
+// free for a while, as seen by looks no further apart than that while: a
+// look long after the last one cannot tell whether the memory was used in
+// between (a collector's looks come only after it has freed memory), so it
+// starts the count again. The result stands for the largest block the heap
+// can still hand out: the free bytes of its last look, at least 1.
 namespace {
 
 constexpr DWORD kLookInterval = 1000;      // ms between looks at the heap
 constexpr DWORD kStayFree = 10000;         // ms a large amount must stay free
 constexpr size_t kLargeFree = 8u << 20;    // bytes that count as large
 
-// glibc's own habits undone: it gives the top of the heap back as soon as
+// glibc's own habits undone. It gives the top of the heap back as soon as
 // 128 KB lie free there, and serves large blocks by mmap, so a program that
-// makes and drops big arrays faults fresh pages in for each. The heap keeps
-// them instead, and HeapCompact gives back what stays free.
+// makes and drops big arrays faults fresh pages in for each: the heap keeps
+// them instead, and HeapCompact gives back what stays free. And it keeps
+// freed small blocks apart in fast bins, each size on a list of its own,
+// handed out again newest first: after a few collections the runtime heap's
+// objects lie scattered in the order they were made, and every walk of the
+// object list waits on memory at each step. Without them a freed block
+// joins its free neighbours at once and new blocks are cut from the joined
+// space in address order, so objects made one after another lie one after
+// another. Each thread's small cache of freed blocks stays.
 const bool heapTuned = [] {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MXFAST, 0);
     return true;
 }();
 
@@ -125,12 +136,13 @@ UINT HeapCompact(HANDLE heap, DWORD)
     std::lock_guard guard(compactLock);
     if (looked && now - lastLook < kLookInterval)
         return lastFree;
+    const bool followsLastLook = looked && now - lastLook <= kStayFree;
     looked = true;
     lastLook = now;
     size_t freeBytes = mallinfo2().fordblks;
     if (freeBytes < kLargeFree) {
         largeFree = false;
-    } else if (!largeFree) {
+    } else if (!largeFree || !followsLastLook) {
         largeFree = true;
         largeFreeSince = now;
     } else if (now - largeFreeSince >= kStayFree) {

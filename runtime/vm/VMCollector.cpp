@@ -73,6 +73,47 @@ void traceMarked()
     }
 }
 
+// ---- Walks of the unreached objects -------------------------------------------
+// The objects nothing reached lie in the list in the order they were made,
+// and the system heap hands out blocks mostly in address order, so a walk
+// of them runs through memory one way, a few hundred bytes a step: too far
+// apart for the processor to see the stream and fetch ahead by itself, so
+// each step would wait for memory. FetchAhead follows the walk and asks
+// for the memory a few kilobytes further on in the direction it runs. A
+// guess that misses costs a little bandwidth: a prefetch never faults.
+
+class FetchAhead {
+public:
+    // The walk has stepped from one object to the next.
+    void step(const Object* from, const Object* to)
+    {
+        const intptr_t here = reinterpret_cast<intptr_t>(to);
+        const intptr_t way = here < reinterpret_cast<intptr_t>(from) ? -1 : 1;
+        const intptr_t goal = (here + way * kDistance) & ~(kLine - 1);
+        // The lines from the last one fetched up to the goal; after a turn
+        // or a jump either way, only the few nearest the goal.
+        intptr_t lines = (goal - fetched_) * way / kLine;
+        if (way != way_ || lines > kMostLines || lines < -kMostLines) {
+            way_ = way;
+            lines = kRestartLines;
+            fetched_ = goal - way * kRestartLines * kLine;
+        }
+        for (; lines > 0; --lines) {
+            fetched_ += way * kLine;
+            __builtin_prefetch(reinterpret_cast<const void*>(fetched_));
+        }
+    }
+
+private:
+    static constexpr intptr_t kLine = 64;
+    static constexpr intptr_t kDistance = 4096;
+    static constexpr intptr_t kMostLines = 16;
+    static constexpr intptr_t kRestartLines = 4;
+
+    intptr_t fetched_ = 0; // the last line asked for
+    intptr_t way_ = 0;     // the direction of the walk: -1 or 1
+};
+
 // ---- Mark ---------------------------------------------------------------------
 
 // Starts a collection's marking: a new visit mark, so that no object counts
@@ -106,8 +147,11 @@ void keepPendingObjects(VMInstance* vm)
     bool finalizableSeen = m.finalizableSeen;
     Object* keptTail = nullptr;
     Object* next = nullptr;
+    FetchAhead ahead;
     for (Object* o = m.unvisitedHead; o; o = next) {
         next = o->objNext;
+        if (next)
+            ahead.step(o, next);
         o->flags &= ~Object::MARKED;
         finalizableSeen |= (o->flags & Object::FINALIZATION_PENDING) != 0;
         if (o->flags & kKept) {
@@ -207,8 +251,11 @@ void checkFieldsTraced()
 void sweepObjects(VMInstance* vm, Object* visited)
 {
     Object* next = nullptr;
+    FetchAhead ahead;
     for (Object* o = vm->objectList; o; o = next) {
         next = o->objNext;
+        if (next)
+            ahead.step(o, next);
         delete o;
     }
     Object* made = vm->objectList;

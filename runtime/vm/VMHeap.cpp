@@ -56,7 +56,7 @@ uint32_t* headerOf(void* block)
 void* allocBlock(uint32_t counted, uint32_t kind, uint32_t useReserve)
 {
     uint8_t* raw = static_cast<uint8_t*>(
-        HAL_allocFromSystem(counted - kHeaderWord + kAlignment, useReserve));
+        HAL_allocFromSystem(_VM_platformSize(counted - kHeaderWord), useReserve));
     if (!raw)
         return nullptr;
     assert(reinterpret_cast<uintptr_t>(raw) % kAlignment == 0);
@@ -202,6 +202,11 @@ void _VM_free(void* block)
 uint32_t _VM_blockSize(const void* block)
 {
     return (*headerOf(const_cast<void*>(block)) & kSizeMask) - kHeaderWord;
+}
+
+uint32_t _VM_platformSize(uint32_t size)
+{
+    return size + kAlignment;
 }
 
 uint32_t _VM_getFreeMemory()

@@ -22,6 +22,8 @@ inline void* _VM_new(uint32_t size) { return _VM_malloc(size, true); }
 void _VM_free(void* block);
 // The size a block was requested with.
 uint32_t _VM_blockSize(const void* block);
+// The bytes the heap asks the platform for to make a block of `size`.
+uint32_t _VM_platformSize(uint32_t size);
 uint32_t _VM_getFreeMemory();
 uint32_t _VM_getTotalMemory();
 

@@ -107,4 +107,37 @@ TEST(Heap, TheReserveIsGivenUpOnlyWhenAskedFor)
     EXPECT_EQ(HAL_compactHeap(), 0);
 }
 
+// The runtime heap's blocks: made in a run, freed together newest first
+// (as a collection frees them) and made again, they come back one after
+// another in address order, so that the objects a program makes in turn
+// lie in turn in memory.
+TEST(Heap, BlocksFreedTogetherAreMadeAgainInAddressOrder)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator stands in for the system heap";
+#endif
+    // The sizes the runtime asks for small objects and their arrays.
+    const uint32_t sizes[] = {88, 120, 112, 40, 88, 112, 64};
+    constexpr size_t kBlocks = 2000;
+    std::vector<void*> blocks(kBlocks);
+    auto make = [&] {
+        for (size_t i = 0; i < kBlocks; i++)
+            blocks[i] = HAL_allocFromSystem(sizes[i % std::size(sizes)], 0);
+    };
+    auto freeNewestFirst = [&] {
+        for (size_t i = kBlocks; i-- > 0;)
+            HAL_freeToSystem(blocks[i]);
+    };
+    make();
+    freeNewestFirst();
+    make();
+    size_t inTurn = 0;
+    for (size_t i = 1; i < kBlocks; i++) {
+        auto gap = reinterpret_cast<uintptr_t>(blocks[i]) - reinterpret_cast<uintptr_t>(blocks[i - 1]);
+        inTurn += gap > 0 && gap <= 256;
+    }
+    freeNewestFirst();
+    EXPECT_GE(inTurn, kBlocks * 9 / 10) << "of " << kBlocks << " blocks";
+}
+
 }  // namespace

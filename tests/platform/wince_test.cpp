@@ -268,7 +268,8 @@ TEST(WinceMemory, FiguresFitA32BitDevice)
 }
 
 // A large amount of free heap is given back only once it has stayed free
-// for ten seconds; one that is used again within them stays with the heap.
+// for ten seconds, seen by looks no further apart; one that is used again
+// within them stays with the heap.
 // Run in a fresh process, whose heap is mostly in use.
 void compactOnlyWhatStaysFree()
 {
@@ -313,6 +314,18 @@ void compactOnlyWhatStaysFree()
     EXPECT_EQ(wince::heapTrims(), trims + 1);
     after(1000);
     EXPECT_EQ(wince::heapTrims(), trims + 1) << "given back once";
+
+    // Looks further apart than ten seconds cannot tell that the memory
+    // stayed free between them: the count starts again at the later one.
+    allocate();
+    release();
+    after(1000);
+    after(11000);
+    EXPECT_EQ(wince::heapTrims(), trims + 1) << "looks ten seconds apart";
+    after(9000);
+    EXPECT_EQ(wince::heapTrims(), trims + 1);
+    after(1000);
+    EXPECT_EQ(wince::heapTrims(), trims + 2);
 
     std::free(pin);
     wince::useRealClock();

@@ -232,7 +232,16 @@ inline void _VM_markArray(Element* const* slots, int32_t length, uint32_t bits)
     const uint32_t reached = (bits & Object::MARKED) | visited;
     Object* head = m.unvisitedHead;
     Object* tail = m.visitedTail;
+    constexpr int32_t kAhead = 16;
     for (int32_t i = 0; i < length; i++) {
+        // The elements lie wherever they were made: each is asked for a few
+        // slots ahead, so that marking does not wait on each in turn.
+        if (i + kAhead < length) {
+            if (const Element* ahead = slots[i + kAhead]) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            }
+        }
         Element* element = slots[i];
         if (!element)
             continue;
