@@ -13,6 +13,7 @@
 #include "hal/memory.h"
 #include "hal/properties.h"
 #include "wince/file.h"
+#include "wince/folder.h"
 #include "wince/registry.h"
 #include "wince/system.h"
 #include "wince/user.h"
@@ -90,8 +91,9 @@ bool addEntry(Table table, std::u16string_view key, std::u16string_view value)
 
 // One line: the key before the first colon, the value after the colon and
 // one blank, without the line end (LF, CRLF, or none on the last line). A
-// line without a colon is no entry; false when the entry was refused.
-bool parseLine(Table table, std::u16string_view line)
+// line without a colon is no entry; false when the entry was refused. Counts
+// the entries made.
+bool parseLine(Table table, std::u16string_view line, int32_t* entries)
 {
     if (!line.empty() && line.back() == u'\n') {
         line.remove_suffix(1);
@@ -107,16 +109,43 @@ bool parseLine(Table table, std::u16string_view line)
     if (start < line.size() && line[start] == u' ') {
         ++start;
     }
-    return addEntry(table, line.substr(0, colon), line.substr(start));
+    if (!addEntry(table, line.substr(0, colon), line.substr(start))) {
+        return false;
+    }
+    ++*entries;
+    return true;
+}
+
+// Bounds of a property file: the longest line read (in characters) and the
+// most entries taken from one file. Real files hold a few dozen short lines.
+constexpr uint64_t kLongestLine = 16 * 1024;
+constexpr int32_t kMostEntries = 1024;
+
+// What the last load found of each file, for the messages of a program that
+// misses a property.
+enum class FileFound { NotLoaded, NoFolder, NotOpened, Utf16, Read };
+struct FileOutcome {
+    FileFound found = FileFound::NotLoaded;
+    int error = 0;      // errno of a file that could not be opened
+    int32_t lines = 0;  // lines read
+};
+FileOutcome g_outcomes[2];
+
+bool folderExists()
+{
+    char16_t* folder = HAL_buildPath(u"\\properties", nullptr);
+    if (!folder) {
+        return true;
+    }
+    DWORD attributes = GetFileAttributesW(folder);
+    HAL_free(folder);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Tells the console what was wrong with a property file, and what was done.
 void warn(const char16_t* fileName, int32_t line, const char* what)
 {
-    std::string name;
-    for (const char16_t* c = fileName; *c; ++c) {
-        name += static_cast<char>(*c);
-    }
+    std::string name = HAL_consoleText(fileName);
     if (line > 0) {
         std::fprintf(stderr, "properties\\%s line %d: %s\n", name.c_str(), line, what);
     } else {
@@ -160,23 +189,34 @@ bool readPiece(FILE* file, std::u16string* piece)
 // told on the console.
 void readFile(Table table, const char16_t* fileName)
 {
+    FileOutcome& outcome = g_outcomes[table];
+    outcome = FileOutcome{};
     char16_t* path = HAL_buildPath(u"\\properties\\", fileName);
     if (!path) {
         return;
     }
+    errno = 0;
     FILE* file = _wfopen(path, u"rt");
+    outcome.error = errno;
     HAL_free(path);
     if (!file) {
+        outcome.found = folderExists() ? FileFound::NotOpened : FileFound::NoFolder;
         return;
     }
     if (startsAsUtf16(file)) {
+        outcome.found = FileFound::Utf16;
         warn(fileName, 0, "UTF-16 text, not read (property files are UTF-8)");
         std::fclose(file);
         return;
     }
-    // The longest line whose entry still fits.
-    uint64_t maxLine = (g_entryLimit - std::min<uint64_t>(g_entryLimit, entryBytes(0, 0))) /
-                       sizeof(char16_t);
+    outcome.found = FileFound::Read;
+    // The longest line whose entry still fits, and is not longer than any
+    // property needs: reading a file never takes much more memory than the
+    // file is long.
+    uint64_t maxLine = std::min<uint64_t>(
+        kLongestLine,
+        (g_entryLimit - std::min<uint64_t>(g_entryLimit, entryBytes(0, 0))) / sizeof(char16_t));
+    int32_t entries = 0;
     std::u16string line;
     std::u16string piece;
     int32_t number = 0;
@@ -190,7 +230,7 @@ void readFile(Table table, const char16_t* fileName)
         if (notUtf8) {
             warn(fileName, number, "not UTF-8 text; the bad bytes are read as U+FFFD");
         }
-        if (tooLong || !parseLine(table, line)) {
+        if (tooLong || !parseLine(table, line, &entries)) {
             warn(fileName, number, "too long for a property entry; left out");
         }
         line.clear();
@@ -200,6 +240,10 @@ void readFile(Table table, const char16_t* fileName)
     for (;;) {
         errno = 0;
         if (!readPiece(file, &piece)) {
+            break;
+        }
+        if (entries == kMostEntries) {
+            warn(fileName, number + 1, "more properties than a file may hold; the rest is not read");
             break;
         }
         notUtf8 |= errno == EILSEQ;
@@ -218,9 +262,10 @@ void readFile(Table table, const char16_t* fileName)
     }
     // A last line that filled its final piece exactly: the end of the file
     // shows only at the next read.
-    if (!line.empty() || tooLong) {
+    if (entries < kMostEntries && (!line.empty() || tooLong)) {
         endLine();
     }
+    outcome.lines = number;
     std::fclose(file);
 }
 
@@ -336,6 +381,29 @@ void HAL_loadProperties()
     HAL_resetQuirks();
 }
 
+std::string HAL_describeMissingApplicationProperty(const char* key)
+{
+    std::string path =
+        HAL_consoleText(std::u16string(HAL_getApplicationFolder()) + u"\\properties\\app.prop");
+    const FileOutcome& outcome = g_outcomes[kApplication];
+    switch (outcome.found) {
+    case FileFound::NoFolder:
+        return path + " not found: the application folder has no properties folder";
+    case FileFound::NotOpened:
+        return path + " cannot be read: " + std::strerror(outcome.error ? outcome.error : ENOENT);
+    case FileFound::Utf16:
+        return path + " is UTF-16 text (property files are UTF-8)";
+    case FileFound::Read:
+        if (outcome.lines == 0) {
+            return path + " is empty";
+        }
+        break;
+    case FileFound::NotLoaded:
+        return "the application properties are not loaded";
+    }
+    return path + " has no \"" + key + "\"";
+}
+
 void HAL_setPropertyEntryLimit(uint32_t bytes)
 {
     g_entryLimit = bytes != 0 ? bytes : UINT32_MAX;
@@ -367,6 +435,15 @@ int32_t HAL_getApplicationProperty(const char16_t* key, int32_t keyLength, char1
                                    int32_t* length)
 {
     return copyValue(kApplication, key, keyLength, buffer, length);
+}
+
+std::string HAL_consoleText(std::u16string_view text)
+{
+    std::string ascii;
+    for (char16_t c : text) {
+        ascii += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return ascii;
 }
 
 const char16_t* HAL_getApplicationFolder()
