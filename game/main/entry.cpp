@@ -12,6 +12,7 @@
 #include "vm/VMException.h"
 #include "vm/VMUtf8.h"
 #include "wince/loader.h"
+#include "wince/signals.h"
 #include "wince/user.h"
 
 namespace {
@@ -50,5 +51,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand)
 
 int main()
 {
+    // First of all: a signal that comes while the program starts is kept
+    // for the window, which ends the program as a close does.
+    wince::catchEndSignals();
     return WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
 }
