@@ -324,6 +324,52 @@ TEST(Startup, ALockThatCannotBeMadeIsToldAndTheProgramRuns)
     EXPECT_NE(told.find("another copy may run at the same time"), std::string::npos) << told;
 }
 
+bool exists(const std::string& file)
+{
+    return !file.empty() && std::filesystem::exists(file);
+}
+
+TEST(Startup, ALockFileLastsWhileItsNameIsOwned)
+{
+    AppFolder app;
+    std::string file = wince::lockFileOf(u"Local\\Owned");
+    ASSERT_FALSE(file.empty());
+    EXPECT_FALSE(exists(file));
+    HANDLE first = CreateMutexW(nullptr, FALSE, u"Local\\Owned");
+    HANDLE second = CreateMutexW(nullptr, FALSE, u"Local\\Owned");
+    EXPECT_TRUE(exists(file));
+    CloseHandle(first);
+    EXPECT_TRUE(exists(file)) << "a handle is still open";
+    CloseHandle(second);
+    EXPECT_FALSE(exists(file));
+}
+
+// A program that ends without closing the name (a fatal error, an exit from
+// anywhere) leaves no lock file; a child forked from the owner that exits
+// leaves the owner's file where it is.
+TEST(StartupDeathTest, AnExitGivesUpTheNamesThisProgramOwnsOnly)
+{
+    // Children forked from here, in this folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    AppFolder app;
+    std::string file = wince::lockFileOf(u"Local\\Exiting");
+    EXPECT_EXIT(
+        {
+            HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Exiting");
+            std::exit(mutex && GetLastError() == ERROR_SUCCESS && exists(file) ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(exists(file));
+
+    HANDLE owned = CreateMutexW(nullptr, FALSE, u"Local\\Exiting");
+    ASSERT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_TRUE(exists(file));
+    CloseHandle(owned);
+    EXPECT_FALSE(exists(file));
+}
+
 TEST(Startup, InstancesInDifferentFoldersRunSideBySide)
 {
     std::string otherFolder;
