@@ -18,6 +18,7 @@
 #include "wince/loader.h"
 #include "wince/mutex.h"
 #include "wince/power.h"
+#include "wince/signals.h"
 #include "wince/testing.h"
 
 namespace {
@@ -247,6 +248,32 @@ TEST(Startup, ClosingWhileInactiveStillEndsWithZero)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(runtime.events({HAL_EVENT_INACTIVE, HAL_EVENT_EXIT}),
               (std::vector<RecordedEvent>{{HAL_EVENT_INACTIVE, {}}, {HAL_EVENT_EXIT, {}}}));
+}
+
+// The end signals close the window as the user does, also when the UI thread
+// sleeps: here the program is inactive, and no frame wakes it.
+TEST(StartupDeathTest, AnEndSignalClosesTheWindowOfAnIdleProgram)
+{
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                wince::catchEndSignals();
+                AppFolder app;
+                RecordingRuntime runtime;
+                int result = runtime.run([&] {
+                    EXPECT_TRUE(runtime.waitForBoot());
+                    wince::injectWindowEvent(wince::WindowEvent::Minimized);
+                    EXPECT_TRUE(runtime.waitForEvents(1));
+                    kill(getpid(), signal);
+                    if (!runtime.waitForEvents(2))
+                        std::_Exit(4);  // the signal was not acted on
+                });
+                bool exited = runtime.events({HAL_EVENT_EXIT}).size() == 1;
+                std::exit(result == 0 && exited ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << strsignal(signal);
+    }
 }
 
 TEST(Startup, LastUrlAskedForOpensInTheBrowserAtShutdown)
