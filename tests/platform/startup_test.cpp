@@ -235,14 +235,21 @@ TEST(Startup, DeactivationAndReactivationBecomeEventsOneAndTwo)
     EXPECT_EQ(runtime.events(), expected);
 }
 
+// Once booted, the window is minimized: the program is inactive, and its UI
+// thread sleeps until a message comes.
+void bootThenMinimize(const RecordingRuntime& runtime)
+{
+    EXPECT_TRUE(runtime.waitForBoot());
+    wince::injectWindowEvent(wince::WindowEvent::Minimized);
+    EXPECT_TRUE(runtime.waitForEvents(1));
+}
+
 TEST(Startup, ClosingWhileInactiveStillEndsWithZero)
 {
     AppFolder app;
     RecordingRuntime runtime;
     int result = runtime.run([&] {
-        EXPECT_TRUE(runtime.waitForBoot());
-        wince::injectWindowEvent(wince::WindowEvent::Minimized);
-        EXPECT_TRUE(runtime.waitForEvents(1));
+        bootThenMinimize(runtime);
         wince::injectWindowEvent(wince::WindowEvent::Close);
     });
     EXPECT_EQ(result, 0);
@@ -251,7 +258,7 @@ TEST(Startup, ClosingWhileInactiveStillEndsWithZero)
 }
 
 // The end signals close the window as the user does, also when the UI thread
-// sleeps: here the program is inactive, and no frame wakes it.
+// sleeps: the program is inactive, and no frame wakes it.
 TEST(StartupDeathTest, AnEndSignalClosesTheWindowOfAnIdleProgram)
 {
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
@@ -261,9 +268,7 @@ TEST(StartupDeathTest, AnEndSignalClosesTheWindowOfAnIdleProgram)
                 AppFolder app;
                 RecordingRuntime runtime;
                 int result = runtime.run([&] {
-                    EXPECT_TRUE(runtime.waitForBoot());
-                    wince::injectWindowEvent(wince::WindowEvent::Minimized);
-                    EXPECT_TRUE(runtime.waitForEvents(1));
+                    bootThenMinimize(runtime);
                     kill(getpid(), signal);
                     if (!runtime.waitForEvents(2))
                         std::_Exit(4);  // the signal was not acted on

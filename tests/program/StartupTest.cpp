@@ -54,9 +54,19 @@ std::vector<std::string> lines(const std::string& text)
     return all;
 }
 
+// A run that ended as a close ends it: code 0, nothing said, no lock file.
+void expectCleanEnd(const GameRun& run)
+{
+    EXPECT_FALSE(run.frozen);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());
+}
+
 struct FailedStart {
     const char* what;
-    // Makes the folder; the game's own folder is there already.
+    // Damages the copy of the game's folder.
     void (*damage)(const AppFolder& app);
     const char* firstLine;  // a part of stderr's first line
     size_t lineCount;       // of stderr
@@ -143,9 +153,7 @@ TEST(StartupTest, ASecondCopyFromTheSameFolderEndsWithOneAndSaysSo)
     ASSERT_EQ(said.size(), 1u) << second.err;
     EXPECT_THAT(said[0], StartsWith("Vexalon is running already from "));
     EXPECT_THAT(said[0], HasSubstr(std::filesystem::path(app.path()).filename().string()));
-    EXPECT_EQ(firstRun.status, 0);
-    EXPECT_EQ(firstRun.err, "");
-    EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());
+    expectCleanEnd(firstRun);
 }
 
 TEST(StartupTest, EndSignalsWhilePlayingEndWithZeroAndKeepTheSave)
@@ -156,13 +164,9 @@ TEST(StartupTest, EndSignalsWhilePlayingEndWithZeroAndKeepTheSave)
         copyGame(app);
         GameRun run = runGame(app, [](double up) { return up > 2; }, signal);
         EXPECT_TRUE(run.signalled);
-        EXPECT_FALSE(run.frozen);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, "");
+        expectCleanEnd(run);
         EXPECT_TRUE(std::filesystem::exists(app.path() + "/database/store-0"));
         EXPECT_TRUE(std::filesystem::exists(app.path() + "/database/store-1"));
-        EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());
     }
 }
 
@@ -173,16 +177,11 @@ TEST(StartupTest, AnEndSignalBeforeTheProgramIsUpEndsItWithZeroAndNothingHalfWri
         AppFolder app;
         copyGame(app);
         GameRun early = runGameSignalledAtOnce(app, signal);
+        EXPECT_TRUE(early.signalled);
         EXPECT_FALSE(early.upWhenSignalled);
-        EXPECT_FALSE(early.frozen);
-        EXPECT_EQ(early.status, 0);
-        EXPECT_EQ(early.err, "");
-        EXPECT_EQ(early.out, "");
-        EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());
+        expectCleanEnd(early);
         // Whatever the early end left, the next start reads without a word.
-        GameRun next = runGame(app, [](double up) { return up > 1; });
-        EXPECT_EQ(next.status, 0);
-        EXPECT_EQ(next.err, "");
+        expectCleanEnd(runGame(app, [](double up) { return up > 1; }));
     }
 }
 
@@ -193,10 +192,7 @@ TEST(StartupTest, AKilledProgramsLockFileIsTakenOverByTheNextStartAndRemoved)
     GameRun killed = runGame(app, [](double up) { return up > 0.5; }, SIGKILL);
     EXPECT_EQ(killed.status, -1);
     EXPECT_EQ(leftLockFiles().size(), 1u) << "a killed program cannot remove its lock file";
-    GameRun next = runGame(app, [](double up) { return up > 0.5; });
-    EXPECT_EQ(next.status, 0);
-    EXPECT_EQ(next.err, "");
-    EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());
+    expectCleanEnd(runGame(app, [](double up) { return up > 0.5; }));
 }
 
 } // namespace startup_program
