@@ -50,10 +50,12 @@ static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-f
 
 void onEndSignal(int signal)
 {
+    int interrupted = errno;  // of the code the signal interrupted
     int none = 0;
     if (g_endSignal.compare_exchange_strong(none, signal)) {
         sem_post(&g_endSignalNoted);
     }
+    errno = interrupted;
 }
 
 void startEndSignalWatcher()
