@@ -39,12 +39,15 @@ std::array<std::atomic<bool>, 256> g_keyDown{};
 // The handler only notes the first signal and posts a semaphore, both safe in
 // a handler. A watcher thread, started with SDL, waits on the semaphore and
 // wakes the UI thread; the UI thread closes its first window when it next
-// gathers input (pumpEvents), the way SDL_QUIT does.
+// gathers input (pumpEvents), the way SDL_QUIT does, and joins the watcher.
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 std::atomic<bool> g_catchingEndSignals{false};
 std::atomic<int> g_endSignal{0};  // the first one noted; 0 none
 bool g_endSignalPosted = false;   // UI thread only
 sem_t g_endSignalNoted;
+// Made by the UI thread and joined by it once it has acted on the signal;
+// never destroyed, so a watcher still waiting at the exit is left alone.
+std::thread* g_endSignalWatcher = nullptr;
 
 static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free flag");
 
@@ -63,11 +66,11 @@ void startEndSignalWatcher()
     if (!g_catchingEndSignals) {
         return;
     }
-    std::thread([] {
+    g_endSignalWatcher = new std::thread([] {
         while (sem_wait(&g_endSignalNoted) != 0 && errno == EINTR) {
         }
         wince_ui::wake();
-    }).detach();
+    });
 }
 
 // On the UI thread: a noted signal closes the first window, once it exists.
@@ -76,9 +79,17 @@ void closeOnEndSignal()
     if (g_endSignalPosted || g_endSignal == 0) {
         return;
     }
-    if (HWND window = wince_ui::firstWindow()) {
-        wince_ui::post(window, WM_CLOSE, 0, 0);
-        g_endSignalPosted = true;
+    HWND window = wince_ui::firstWindow();
+    if (!window) {
+        return;
+    }
+    wince_ui::post(window, WM_CLOSE, 0, 0);
+    g_endSignalPosted = true;
+    // The watcher has woken this thread, or is about to (the handler posts
+    // right after it notes): joined, it is done with the queue before the
+    // program exits and takes the queue down.
+    if (g_endSignalWatcher) {
+        g_endSignalWatcher->join();
     }
 }
 

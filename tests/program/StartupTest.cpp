@@ -192,7 +192,10 @@ TEST(StartupTest, AKilledProgramsLockFileIsTakenOverByTheNextStartAndRemoved)
     GameRun killed = runGame(app, [](double up) { return up > 0.5; }, SIGKILL);
     EXPECT_EQ(killed.status, -1);
     EXPECT_EQ(leftLockFiles().size(), 1u) << "a killed program cannot remove its lock file";
-    expectCleanEnd(runGame(app, [](double up) { return up > 0.5; }));
+    // The kill may have cut the save short, which the next start may tell.
+    GameRun next = runGame(app, [](double up) { return up > 0.5; });
+    EXPECT_EQ(next.status, 0);
+    EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());
 }
 
 } // namespace startup_program
