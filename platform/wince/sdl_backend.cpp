@@ -5,12 +5,14 @@
 
 #include <semaphore.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -39,15 +41,18 @@ std::array<std::atomic<bool>, 256> g_keyDown{};
 // The handler only notes the first signal and posts a semaphore, both safe in
 // a handler. A watcher thread, started with SDL, waits on the semaphore and
 // wakes the UI thread; the UI thread closes its first window when it next
-// gathers input (pumpEvents), the way SDL_QUIT does, and joins the watcher.
+// gathers input (pumpEvents), the way SDL_QUIT does. A second signal, when
+// the first has not ended the program, ends it by the signal's own action.
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 std::atomic<bool> g_catchingEndSignals{false};
 std::atomic<int> g_endSignal{0};  // the first one noted; 0 none
 bool g_endSignalPosted = false;   // UI thread only
 sem_t g_endSignalNoted;
-// Made by the UI thread and joined by it once it has acted on the signal;
-// never destroyed, so a watcher still waiting at the exit is left alone.
+// Made by the UI thread and joined at the exit, before the exit takes down
+// the message queue it wakes; never destroyed. A forked child has no watcher.
 std::thread* g_endSignalWatcher = nullptr;
+pid_t g_endSignalWatcherOwner = 0;
+std::atomic<bool> g_endSignalWatcherStops{false};
 
 static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free flag");
 
@@ -57,20 +62,46 @@ void onEndSignal(int signal)
     int none = 0;
     if (g_endSignal.compare_exchange_strong(none, signal)) {
         sem_post(&g_endSignalNoted);
+        errno = interrupted;
+        return;
     }
+    // The first did not end the program (a UI thread that no longer gathers
+    // input): this one ends it as if it were not caught. Blocked while its
+    // handler runs, it arrives as the handler returns.
+    struct sigaction fallback{};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
     errno = interrupted;
+}
+
+void stopEndSignalWatcher()
+{
+    if (!g_endSignalWatcher || g_endSignalWatcherOwner != ::getpid()) {
+        return;
+    }
+    g_endSignalWatcherStops = true;
+    sem_post(&g_endSignalNoted);
+    g_endSignalWatcher->join();
+    g_endSignalWatcher = nullptr;
 }
 
 void startEndSignalWatcher()
 {
-    if (!g_catchingEndSignals) {
+    if (!g_catchingEndSignals || g_endSignalWatcher) {
         return;
     }
+    g_endSignalWatcherOwner = ::getpid();
     g_endSignalWatcher = new std::thread([] {
         while (sem_wait(&g_endSignalNoted) != 0 && errno == EINTR) {
         }
-        wince_ui::wake();
+        if (!g_endSignalWatcherStops) {
+            wince_ui::wake();
+        }
     });
+    // Runs before the queue's statics, made before main, are destroyed.
+    std::atexit(&stopEndSignalWatcher);
 }
 
 // On the UI thread: a noted signal closes the first window, once it exists.
@@ -85,12 +116,6 @@ void closeOnEndSignal()
     }
     wince_ui::post(window, WM_CLOSE, 0, 0);
     g_endSignalPosted = true;
-    // The watcher has woken this thread, or is about to (the handler posts
-    // right after it notes): joined, it is done with the queue before the
-    // program exits and takes the queue down.
-    if (g_endSignalWatcher) {
-        g_endSignalWatcher->join();
-    }
 }
 
 // Changes to SDL windows asked for by other threads, run by the UI thread
@@ -544,11 +569,8 @@ void catchEndSignals()
     struct sigaction action{};
     action.sa_handler = &onEndSignal;
     sigemptyset(&action.sa_mask);
-    sigset_t ends;
-    sigemptyset(&ends);
     for (int signal : kEndSignals) {
         sigaddset(&action.sa_mask, signal);
-        sigaddset(&ends, signal);
     }
     action.sa_flags = SA_RESTART;
     for (int signal : kEndSignals) {
@@ -558,7 +580,6 @@ void catchEndSignals()
             sigaction(signal, &action, nullptr);
         }
     }
-    pthread_sigmask(SIG_UNBLOCK, &ends, nullptr);
 }
 
 bool injectKey(UINT vk, bool down, bool repeat)

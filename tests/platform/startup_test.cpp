@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "hal/hal.h"
 #include "support/HalTestSupport.h"
@@ -281,6 +284,27 @@ TEST(StartupDeathTest, AnEndSignalClosesTheWindowOfAnIdleProgram)
     }
 }
 
+// A program that does not act on an end signal (here it has no message loop
+// at all, as one stuck before its loop looks again) still ends at a second
+// one, by that signal's default action.
+TEST(StartupDeathTest, ASecondEndSignalEndsAProgramThatDidNotActOnTheFirst)
+{
+    const std::pair<int, int> signals[] = {
+        {SIGTERM, SIGTERM}, {SIGINT, SIGINT}, {SIGHUP, SIGHUP}, {SIGHUP, SIGTERM}};
+    for (auto [first, second] : signals) {
+        EXPECT_EXIT(
+            {
+                wince::catchEndSignals();
+                kill(getpid(), first);
+                kill(getpid(), second);
+                std::this_thread::sleep_for(std::chrono::seconds(10));
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(second), "")
+            << strsignal(first) << ", then " << strsignal(second);
+    }
+}
+
 TEST(Startup, LastUrlAskedForOpensInTheBrowserAtShutdown)
 {
     AppFolder app;
@@ -379,10 +403,25 @@ TEST(Startup, ALockFileLastsWhileItsNameIsOwned)
 // A program that ends without closing the name (a fatal error, an exit from
 // anywhere) leaves no lock file; a child forked from the owner that exits
 // leaves the owner's file where it is.
+// The death-test style for a scope; the one it found is put back.
+class DeathTestStyle {
+public:
+    explicit DeathTestStyle(const char* style) : saved_(GTEST_FLAG_GET(death_test_style))
+    {
+        GTEST_FLAG_SET(death_test_style, style);
+    }
+    ~DeathTestStyle() { GTEST_FLAG_SET(death_test_style, saved_); }
+    DeathTestStyle(const DeathTestStyle&) = delete;
+    DeathTestStyle& operator=(const DeathTestStyle&) = delete;
+
+private:
+    std::string saved_;
+};
+
 TEST(StartupDeathTest, AnExitGivesUpTheNamesThisProgramOwnsOnly)
 {
     // Children forked from here, in this folder.
-    GTEST_FLAG_SET(death_test_style, "fast");
+    DeathTestStyle forked("fast");
     AppFolder app;
     std::string file = wince::lockFileOf(u"Local\\Exiting");
     EXPECT_EXIT(
@@ -396,7 +435,6 @@ TEST(StartupDeathTest, AnExitGivesUpTheNamesThisProgramOwnsOnly)
     HANDLE owned = CreateMutexW(nullptr, FALSE, u"Local\\Exiting");
     ASSERT_EQ(GetLastError(), ERROR_SUCCESS);
     EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_TRUE(exists(file));
     CloseHandle(owned);
     EXPECT_FALSE(exists(file));

@@ -46,10 +46,28 @@ bool isUp(pid_t pid)
 
 namespace {
 
-// Runs the game; with atOnce, the signal is blocked in the program and sent
-// right after the spawn, else it is sent as signalWhen says.
+// The threads of a program, and whether it catches the signal, from its
+// /proc status; false when the program is gone.
+bool readCaught(pid_t pid, int signal, bool* caught, int* threads)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    bool read = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("Threads:", 0) == 0) {
+            *threads = std::stoi(line.substr(8));
+        } else if (line.rfind("SigCgt:", 0) == 0) {
+            *caught = (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+            read = true;
+        }
+    }
+    return read;
+}
+
+// Runs the game; with whenCaught, the signal is sent the moment the program
+// catches it, else as signalWhen says.
 GameRun spawnAndWatch(const AppFolder& app, const std::function<bool(double)>& signalWhen,
-                      int signal, bool atOnce)
+                      int signal, bool whenCaught)
 {
     GameRun run;
     // Runs at the same time in one folder each have their own.
@@ -61,29 +79,26 @@ GameRun spawnAndWatch(const AppFolder& app, const std::function<bool(double)>& s
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    if (atOnce) {
-        sigset_t blocked;
-        sigemptyset(&blocked);
-        sigaddset(&blocked, signal);
-        posix_spawnattr_setsigmask(&attributes, &blocked);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    }
     char* argv[] = {const_cast<char*>(VX_GAME_BINARY), nullptr};
     Clock::time_point start = Clock::now();
     pid_t pid = -1;
-    int spawned = posix_spawn(&pid, VX_GAME_BINARY, &files, &attributes, argv, environ);
+    int spawned = posix_spawn(&pid, VX_GAME_BINARY, &files, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << VX_GAME_BINARY;
         return run;
     }
-    if (atOnce) {
-        run.upWhenSignalled = isUp(pid);
+    // Polled without a pause: the signal goes at the first instruction that
+    // can take it.
+    bool caught = false;
+    int threads = 0;
+    while (whenCaught && !caught && Clock::now() - start < kFrozen &&
+           readCaught(pid, signal, &caught, &threads)) {
+    }
+    if (caught) {
         kill(pid, signal);
         run.signalled = true;
+        run.upWhenSignalled = threads >= 2;
     }
     std::optional<Clock::time_point> up;
     int status = 0;
@@ -118,7 +133,7 @@ GameRun runGame(const AppFolder& app, const std::function<bool(double)>& signalW
     return spawnAndWatch(app, signalWhen, signal, false);
 }
 
-GameRun runGameSignalledAtOnce(const AppFolder& app, int signal)
+GameRun runGameSignalledOnceCaught(const AppFolder& app, int signal)
 {
     return spawnAndWatch(app, nullptr, signal, true);
 }

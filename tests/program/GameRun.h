@@ -37,12 +37,11 @@ bool isUp(pid_t pid);
 // signalWhen, given the seconds since then, holds.
 GameRun runGame(const vxtest::AppFolder& app, const std::function<bool(double)>& signalWhen = nullptr,
                 int signal = SIGTERM);
-// Runs the game as runGame does and sends the signal at once after the
-// spawn. The program starts with the signal blocked, so it arrives the
-// moment the program lets it through, long before the program is up; sent
-// unblocked, it would find the program still being loaded and linked,
-// before any of its code runs.
-GameRun runGameSignalledAtOnce(const vxtest::AppFolder& app, int signal);
+// Runs the game as runGame does and sends the signal the moment the
+// program catches it (its handler is in place), long before it is up. A
+// signal sent before that finds the program still being loaded and linked,
+// before any of its code runs, and takes the signal's default action.
+GameRun runGameSignalledOnceCaught(const vxtest::AppFolder& app, int signal);
 
 // What a sanitizer says when it finds a fault.
 bool hasSanitizerReport(const std::string& text);

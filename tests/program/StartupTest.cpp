@@ -21,7 +21,7 @@ using game_program::GameRun;
 using game_program::copyGame;
 using game_program::hasSanitizerReport;
 using game_program::runGame;
-using game_program::runGameSignalledAtOnce;
+using game_program::runGameSignalledOnceCaught;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using vxtest::AppFolder;
@@ -176,7 +176,7 @@ TEST(StartupTest, AnEndSignalBeforeTheProgramIsUpEndsItWithZeroAndNothingHalfWri
         SCOPED_TRACE(strsignal(signal));
         AppFolder app;
         copyGame(app);
-        GameRun early = runGameSignalledAtOnce(app, signal);
+        GameRun early = runGameSignalledOnceCaught(app, signal);
         EXPECT_TRUE(early.signalled);
         EXPECT_FALSE(early.upWhenSignalled);
         expectCleanEnd(early);
