@@ -37,11 +37,16 @@ std::map<std::string, Owned>& g_owned = *new std::map<std::string, Owned>;
 
 // Gives up an owned name (caller holds g_lock): the file is removed while
 // it is still locked, so a program that opened it meanwhile finds its lock
-// on a removed file and opens again; then the lock ends. A forked child only
-// closes its copy of the descriptor: the name stays its parent's.
+// on a removed file and opens again; then the lock ends. Only the file this
+// program locked is removed, not one that has taken its name since. A forked
+// child only closes its copy of the descriptor: the name stays its parent's.
 void giveUp(std::map<std::string, Owned>::iterator it)
 {
-    if (it->second.owner == ::getpid()) {
+    struct stat locked;
+    struct stat named;
+    if (it->second.owner == ::getpid() && ::fstat(it->second.lockFd, &locked) == 0 &&
+        ::stat(it->first.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
+        locked.st_dev == named.st_dev) {
         ::unlink(it->first.c_str());
     }
     ::close(it->second.lockFd);

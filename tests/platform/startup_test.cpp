@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -398,6 +400,24 @@ TEST(Startup, ALockFileLastsWhileItsNameIsOwned)
     EXPECT_TRUE(exists(file)) << "a handle is still open";
     CloseHandle(second);
     EXPECT_FALSE(exists(file));
+}
+
+// The lock file was removed behind this program's back and another program
+// locks a new one of that name: closing the name leaves the other's file.
+TEST(Startup, ClosingANameLeavesALockFileThatIsNotThisPrograms)
+{
+    AppFolder app;
+    std::string file = wince::lockFileOf(u"Local\\Replaced");
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Replaced");
+    ASSERT_TRUE(exists(file));
+    std::filesystem::remove(file);
+    int other = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    CloseHandle(mutex);
+    EXPECT_TRUE(exists(file));
+    ::close(other);
+    std::filesystem::remove(file);
 }
 
 // A program that ends without closing the name (a fatal error, an exit from
