@@ -12,6 +12,7 @@
 #include "hal/fatal.h"
 #include "hal/memory.h"
 #include "hal/properties.h"
+#include "wince/console.h"
 #include "wince/file.h"
 #include "wince/folder.h"
 #include "wince/registry.h"
@@ -123,7 +124,7 @@ constexpr int32_t kMostEntries = 1024;
 
 // What the last load found of each file, for the messages of a program that
 // misses a property.
-enum class FileFound { NotLoaded, NoFolder, NotOpened, Utf16, Read };
+enum class FileFound { NotLoaded, NoFolder, NotOpened, Folder, Utf16, Read };
 struct FileOutcome {
     FileFound found = FileFound::NotLoaded;
     int error = 0;      // errno of a file that could not be opened
@@ -145,7 +146,7 @@ bool folderExists()
 // Tells the console what was wrong with a property file, and what was done.
 void warn(const char16_t* fileName, int32_t line, const char* what)
 {
-    std::string name = HAL_consoleText(fileName);
+    std::string name = wince::consoleText(fileName);
     if (line > 0) {
         std::fprintf(stderr, "properties\\%s line %d: %s\n", name.c_str(), line, what);
     } else {
@@ -195,6 +196,12 @@ void readFile(Table table, const char16_t* fileName)
     if (!path) {
         return;
     }
+    DWORD attributes = GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        HAL_free(path);
+        outcome.found = FileFound::Folder;
+        return;
+    }
     errno = 0;
     FILE* file = _wfopen(path, u"rt");
     outcome.error = errno;
@@ -222,10 +229,22 @@ void readFile(Table table, const char16_t* fileName)
     int32_t number = 0;
     bool notUtf8 = false;
     bool tooLong = false;
+    bool full = false;  // a line would be an entry past the most a file may hold
     auto endLine = [&] {
         ++number;
         if (number == 1 && !line.empty() && line[0] == 0xFEFF) {
             line.erase(0, 1);  // byte-order mark
+        }
+        if (entries == kMostEntries) {
+            // Blank and colon-less lines are no entries and may follow.
+            if (tooLong || line.find(u':') != std::u16string::npos) {
+                warn(fileName, number, "more properties than a file may hold; the rest is not read");
+                full = true;
+            }
+            line.clear();
+            notUtf8 = false;
+            tooLong = false;
+            return;
         }
         if (notUtf8) {
             warn(fileName, number, "not UTF-8 text; the bad bytes are read as U+FFFD");
@@ -239,11 +258,7 @@ void readFile(Table table, const char16_t* fileName)
     };
     for (;;) {
         errno = 0;
-        if (!readPiece(file, &piece)) {
-            break;
-        }
-        if (entries == kMostEntries) {
-            warn(fileName, number + 1, "more properties than a file may hold; the rest is not read");
+        if (full || !readPiece(file, &piece)) {
             break;
         }
         notUtf8 |= errno == EILSEQ;
@@ -262,7 +277,7 @@ void readFile(Table table, const char16_t* fileName)
     }
     // A last line that filled its final piece exactly: the end of the file
     // shows only at the next read.
-    if (entries < kMostEntries && (!line.empty() || tooLong)) {
+    if (!line.empty() || tooLong) {
         endLine();
     }
     outcome.lines = number;
@@ -384,13 +399,15 @@ void HAL_loadProperties()
 std::string HAL_describeMissingApplicationProperty(const char* key)
 {
     std::string path =
-        HAL_consoleText(std::u16string(HAL_getApplicationFolder()) + u"\\properties\\app.prop");
+        wince::hostPath(std::u16string(HAL_getApplicationFolder()) + u"\\properties\\app.prop");
     const FileOutcome& outcome = g_outcomes[kApplication];
     switch (outcome.found) {
     case FileFound::NoFolder:
         return path + " not found: the application folder has no properties folder";
     case FileFound::NotOpened:
         return path + " cannot be read: " + std::strerror(outcome.error ? outcome.error : ENOENT);
+    case FileFound::Folder:
+        return path + " is a folder, not a file";
     case FileFound::Utf16:
         return path + " is UTF-16 text (property files are UTF-8)";
     case FileFound::Read:
@@ -435,15 +452,6 @@ int32_t HAL_getApplicationProperty(const char16_t* key, int32_t keyLength, char1
                                    int32_t* length)
 {
     return copyValue(kApplication, key, keyLength, buffer, length);
-}
-
-std::string HAL_consoleText(std::u16string_view text)
-{
-    std::string ascii;
-    for (char16_t c : text) {
-        ascii += c < 0x80 ? static_cast<char>(c) : '?';
-    }
-    return ascii;
 }
 
 const char16_t* HAL_getApplicationFolder()

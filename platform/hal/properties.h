@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 // ---- Property tables ----------------------------------------------------------
 
@@ -15,7 +14,7 @@ void HAL_loadProperties();
 // Frees both tables and every entry.
 void HAL_freeProperties();
 // Why the application properties have no value for the key, for a message:
-// "<folder>\properties\app.prop" and what the last load found of it (no
+// the host path of app.prop and what the last load found of it (no
 // properties folder, not readable, empty, or without the key).
 std::string HAL_describeMissingApplicationProperty(const char* key);
 // Test seam: the largest block a property entry may take, in bytes (0: the
@@ -45,8 +44,6 @@ const char* HAL_getLocale();
 
 // ---- Application folder and paths ------------------------------------------
 
-// Text for a message on the console: ASCII as it is, '?' for the rest.
-std::string HAL_consoleText(std::u16string_view text);
 // The folder of the executable (fatal when its path cannot be read).
 const char16_t* HAL_getApplicationFolder();
 // Folder + subFolder + fileName in a HAL_malloc block; null when out of memory.

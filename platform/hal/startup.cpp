@@ -19,6 +19,7 @@
 #include "hal/startup.h"
 #include "hal/status.h"
 #include "hal/window.h"
+#include "wince/console.h"
 #include "wince/mutex.h"
 #include "wince/ole.h"
 #include "wince/shell.h"
@@ -73,7 +74,8 @@ bool anotherInstanceRuns(const std::u16string& name)
     CloseHandle(g_instanceMutex);
     g_instanceMutex = nullptr;
     std::fprintf(stderr, "%s is running already from %s; this copy ends.\n",
-                 HAL_consoleText(name).c_str(), HAL_consoleText(HAL_getApplicationFolder()).c_str());
+                 wince::consoleText(name).c_str(),
+                 wince::hostPath(HAL_getApplicationFolder()).c_str());
     if (HWND other = FindWindowW(name.c_str(), nullptr)) {
         SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(other) | 1));
         if (IsWindowEnabled(other)) {

@@ -168,6 +168,36 @@ TEST_F(Properties, AFileTakesMemoryInProportionToItsLength)
     EXPECT_NE(told.find("more properties than a file may hold"), std::string::npos) << told;
 }
 
+// The warning of a full file comes with the first line past the most entries
+// that would be one; blank and colon-less lines there are no entries.
+TEST_F(Properties, AFullFileIsToldOnlyWhenAnEntryFollows)
+{
+    std::string full;
+    for (int i = 0; i < 1024; i++)
+        full += "K" + std::to_string(i) + ": v\n";
+    struct Case {
+        const char* after;
+        const char* told;  // empty: nothing told
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"\n\r\nno colon here\n", ""},
+        {"\nno colon\nMore: 1\n", "properties\\app.prop line 1027: more properties"},
+        {"More: 1", "properties\\app.prop line 1025: more properties"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.after));
+        app.writeAppProperties(full + c.after);
+        std::string told = loadAndListen();
+        EXPECT_EQ(appProperty(u"K1023"), u"v");
+        EXPECT_EQ(appProperty(u"More"), u"<absent>");
+        if (*c.told)
+            EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+        else
+            EXPECT_EQ(told, "");
+    }
+}
+
 TEST_F(Properties, AMissingApplicationPropertyIsExplainedByWhatTheLoadFound)
 {
     struct Case {
@@ -183,9 +213,10 @@ TEST_F(Properties, AMissingApplicationPropertyIsExplainedByWhatTheLoadFound)
          " has no \"MIDlet-1\""},
         {"UTF-16", [&] { app.writeAppProperties(std::string("\xFF\xFEM\0:\0\n\0", 8)); },
          " is UTF-16 text"},
+        {"a folder", [&] { std::filesystem::create_directories(app.path() + "/properties/app.prop"); },
+         " is a folder, not a file"},
     };
-    std::string path = std::string(HAL_consoleText(windowsPath(app.path()))) +
-                       "\\properties\\app.prop";
+    std::string path = app.path() + "/properties/app.prop";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(app.path() + "/properties");
@@ -195,6 +226,19 @@ TEST_F(Properties, AMissingApplicationPropertyIsExplainedByWhatTheLoadFound)
                   0u)
             << HAL_describeMissingApplicationProperty("MIDlet-1");
     }
+}
+
+// The path in the message is the host's, as a user pastes it: a folder's
+// name keeps its characters.
+TEST_F(Properties, TheMissingPropertysMessageNamesTheHostPathInUtf8)
+{
+    std::string folder = app.path() + "/Spiel \xC3\xA4\xE2\x82\xAC";
+    std::filesystem::create_directories(folder + "/properties");
+    setenv("VEXALON_APP_DIR", folder.c_str(), 1);
+    loadAndListen();
+    std::string said = HAL_describeMissingApplicationProperty("MIDlet-1");
+    EXPECT_EQ(said.rfind(folder + "/properties/app.prop cannot be read: No such file", 0), 0u)
+        << said;
 }
 
 TEST_F(Properties, TextThatIsNotUtf8IsToldWithFileAndLine)

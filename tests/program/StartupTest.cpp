@@ -23,7 +23,6 @@ using game_program::hasSanitizerReport;
 using game_program::runGame;
 using game_program::runGameSignalledOnceCaught;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 using vxtest::AppFolder;
 
 // The names the program locks: its own, and the one it has without
@@ -68,6 +67,7 @@ struct FailedStart {
     const char* what;
     // Damages the copy of the game's folder.
     void (*damage)(const AppFolder& app);
+    bool inFolder;          // firstLine follows the folder's host path
     const char* firstLine;  // a part of stderr's first line
     size_t lineCount;       // of stderr
 };
@@ -77,18 +77,24 @@ TEST(StartupTest, AStartThatCannotGoOnEndsWithOneAndSaysWhyInItsFirstLine)
     const FailedStart cases[] = {
         {"no properties folder",
          [](const AppFolder& app) { std::filesystem::remove_all(app.path() + "/properties"); },
-         "properties\\app.prop not found: the application folder has no properties folder", 1},
+         true, "/properties/app.prop not found: the application folder has no properties folder", 1},
         {"empty app.prop", [](const AppFolder& app) { app.writeAppProperties(""); },
-         "properties\\app.prop is empty", 1},
+         true, "/properties/app.prop is empty", 1},
         {"app.prop without MIDlet-1",
          [](const AppFolder& app) { app.writeAppProperties("MIDlet-Name: Vexalon\n"); },
-         "properties\\app.prop has no \"MIDlet-1\"", 1},
+         true, "/properties/app.prop has no \"MIDlet-1\"", 1},
+        {"app.prop that is a folder",
+         [](const AppFolder& app) {
+             std::filesystem::remove(app.path() + "/properties/app.prop");
+             std::filesystem::create_directory(app.path() + "/properties/app.prop");
+         },
+         true, "/properties/app.prop is a folder, not a file", 1},
         // The escaped exception, its trace and the platform's own fatal line.
         {"a class that does not exist",
          [](const AppFolder& app) {
              app.writeAppProperties("MIDlet-Name: Vexalon\nMIDlet-1: Vexalon, , main.Missing\n");
          },
-         "Vexalon stopped: java.lang.ClassNotFoundException: main.Missing", 4},
+         false, "Vexalon stopped: java.lang.ClassNotFoundException: main.Missing", 4},
     };
     for (const FailedStart& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,7 +106,7 @@ TEST(StartupTest, AStartThatCannotGoOnEndsWithOneAndSaysWhyInItsFirstLine)
         EXPECT_EQ(run.status, 1);
         std::vector<std::string> said = lines(run.err);
         ASSERT_FALSE(said.empty());
-        EXPECT_THAT(said[0], HasSubstr(c.firstLine));
+        EXPECT_THAT(said[0], HasSubstr((c.inFolder ? app.path() : "") + c.firstLine));
         EXPECT_EQ(said.size(), c.lineCount) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(hasSanitizerReport(run.err)) << run.err;
@@ -151,8 +157,7 @@ TEST(StartupTest, ASecondCopyFromTheSameFolderEndsWithOneAndSaysSo)
     EXPECT_EQ(second.status, 1);
     std::vector<std::string> said = lines(second.err);
     ASSERT_EQ(said.size(), 1u) << second.err;
-    EXPECT_THAT(said[0], StartsWith("Vexalon is running already from "));
-    EXPECT_THAT(said[0], HasSubstr(std::filesystem::path(app.path()).filename().string()));
+    EXPECT_EQ(said[0], "Vexalon is running already from " + app.path() + "; this copy ends.");
     expectCleanEnd(firstRun);
 }
 
