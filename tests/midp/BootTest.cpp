@@ -134,7 +134,7 @@ TEST(Boot, DeclarationsThatStartNoMIDletEndTheProgram)
         {"MIDlet-1: Test, /icon.png, java.lang.Object\n", "CALLBACK_UNCAUGHT_EXCEPTION"},
         // The fatal error says what is missing where.
         {"MIDlet-2: Test, /icon.png, tests.TestMIDlet\n",
-         "Failed to load MIDlet! .*properties\\\\app\\.prop has no \"MIDlet-1\"\\."},
+         "Failed to load MIDlet! .*/properties/app\\.prop has no \"MIDlet-1\"\\."},
     };
     for (const Case& c : cases) {
         EXPECT_EXIT(runProgram(c.declaration, nullptr), testing::ExitedWithCode(1), c.error)
