@@ -12,20 +12,25 @@
 #include "vm/VMException.h"
 #include "vm/VMUtf8.h"
 #include "wince/loader.h"
+#include "wince/signals.h"
 #include "wince/user.h"
 
 namespace {
 
 // An exception that escapes a thread (the canvas thread drives every frame)
 // or the start leaves the game without a way on: it says on stderr what
-// went wrong and ends the program with exit code 1, through the ordinary
-// exit, which keeps the saves whole.
+// went wrong in one line, then gives the exception's stack trace, and ends
+// the program with exit code 1, through the ordinary exit, which keeps the
+// saves whole.
 void endOnUncaught(java::lang::Throwable* escaped)
 {
     VMPtr<java::lang::Throwable> held(escaped);
     VMCString text;
+    VMCString trace;
     _VM_stringToCString(held->toString(), &text);
-    std::fprintf(stderr, "Vexalon stopped: %s\n", text.text() ? text.text() : "");
+    _VM_stringToCString(held->getStackTraceText(), &trace);
+    std::fprintf(stderr, "Vexalon stopped: %s\n%s\n", text.text() ? text.text() : "",
+                 trace.text() ? trace.text() : "");
     std::fflush(stderr);
     HAL_postExitWithCode(1);
 }
@@ -46,5 +51,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand)
 
 int main()
 {
+    // First of all: a signal that comes while the program starts is kept
+    // for the window, which ends the program as a close does.
+    wince::catchEndSignals();
     return WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
 }

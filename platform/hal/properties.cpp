@@ -12,7 +12,9 @@
 #include "hal/fatal.h"
 #include "hal/memory.h"
 #include "hal/properties.h"
+#include "wince/console.h"
 #include "wince/file.h"
+#include "wince/folder.h"
 #include "wince/registry.h"
 #include "wince/system.h"
 #include "wince/user.h"
@@ -90,8 +92,9 @@ bool addEntry(Table table, std::u16string_view key, std::u16string_view value)
 
 // One line: the key before the first colon, the value after the colon and
 // one blank, without the line end (LF, CRLF, or none on the last line). A
-// line without a colon is no entry; false when the entry was refused.
-bool parseLine(Table table, std::u16string_view line)
+// line without a colon is no entry; false when the entry was refused. Counts
+// the entries made.
+bool parseLine(Table table, std::u16string_view line, int32_t* entries)
 {
     if (!line.empty() && line.back() == u'\n') {
         line.remove_suffix(1);
@@ -107,16 +110,43 @@ bool parseLine(Table table, std::u16string_view line)
     if (start < line.size() && line[start] == u' ') {
         ++start;
     }
-    return addEntry(table, line.substr(0, colon), line.substr(start));
+    if (!addEntry(table, line.substr(0, colon), line.substr(start))) {
+        return false;
+    }
+    ++*entries;
+    return true;
+}
+
+// Bounds of a property file: the longest line read (in characters) and the
+// most entries taken from one file. Real files hold a few dozen short lines.
+constexpr uint64_t kLongestLine = 16 * 1024;
+constexpr int32_t kMostEntries = 1024;
+
+// What the last load found of each file, for the messages of a program that
+// misses a property.
+enum class FileFound { NotLoaded, NoFolder, NotOpened, Folder, Utf16, Read };
+struct FileOutcome {
+    FileFound found = FileFound::NotLoaded;
+    int error = 0;      // errno of a file that could not be opened
+    int32_t lines = 0;  // lines read
+};
+FileOutcome g_outcomes[2];
+
+bool folderExists()
+{
+    char16_t* folder = HAL_buildPath(u"\\properties", nullptr);
+    if (!folder) {
+        return true;
+    }
+    DWORD attributes = GetFileAttributesW(folder);
+    HAL_free(folder);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Tells the console what was wrong with a property file, and what was done.
 void warn(const char16_t* fileName, int32_t line, const char* what)
 {
-    std::string name;
-    for (const char16_t* c = fileName; *c; ++c) {
-        name += static_cast<char>(*c);
-    }
+    std::string name = wince::consoleText(fileName);
     if (line > 0) {
         std::fprintf(stderr, "properties\\%s line %d: %s\n", name.c_str(), line, what);
     } else {
@@ -160,37 +190,66 @@ bool readPiece(FILE* file, std::u16string* piece)
 // told on the console.
 void readFile(Table table, const char16_t* fileName)
 {
+    FileOutcome& outcome = g_outcomes[table];
+    outcome = FileOutcome{};
     char16_t* path = HAL_buildPath(u"\\properties\\", fileName);
     if (!path) {
         return;
     }
+    DWORD attributes = GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        HAL_free(path);
+        outcome.found = FileFound::Folder;
+        return;
+    }
+    errno = 0;
     FILE* file = _wfopen(path, u"rt");
+    outcome.error = errno;
     HAL_free(path);
     if (!file) {
+        outcome.found = folderExists() ? FileFound::NotOpened : FileFound::NoFolder;
         return;
     }
     if (startsAsUtf16(file)) {
+        outcome.found = FileFound::Utf16;
         warn(fileName, 0, "UTF-16 text, not read (property files are UTF-8)");
         std::fclose(file);
         return;
     }
-    // The longest line whose entry still fits.
-    uint64_t maxLine = (g_entryLimit - std::min<uint64_t>(g_entryLimit, entryBytes(0, 0))) /
-                       sizeof(char16_t);
+    outcome.found = FileFound::Read;
+    // The longest line whose entry still fits, and is not longer than any
+    // property needs: reading a file never takes much more memory than the
+    // file is long.
+    uint64_t maxLine = std::min<uint64_t>(
+        kLongestLine,
+        (g_entryLimit - std::min<uint64_t>(g_entryLimit, entryBytes(0, 0))) / sizeof(char16_t));
+    int32_t entries = 0;
     std::u16string line;
     std::u16string piece;
     int32_t number = 0;
     bool notUtf8 = false;
     bool tooLong = false;
+    bool full = false;  // a line would be an entry past the most a file may hold
     auto endLine = [&] {
         ++number;
         if (number == 1 && !line.empty() && line[0] == 0xFEFF) {
             line.erase(0, 1);  // byte-order mark
         }
+        if (entries == kMostEntries) {
+            // Blank and colon-less lines are no entries and may follow.
+            if (tooLong || line.find(u':') != std::u16string::npos) {
+                warn(fileName, number, "more properties than a file may hold; the rest is not read");
+                full = true;
+            }
+            line.clear();
+            notUtf8 = false;
+            tooLong = false;
+            return;
+        }
         if (notUtf8) {
             warn(fileName, number, "not UTF-8 text; the bad bytes are read as U+FFFD");
         }
-        if (tooLong || !parseLine(table, line)) {
+        if (tooLong || !parseLine(table, line, &entries)) {
             warn(fileName, number, "too long for a property entry; left out");
         }
         line.clear();
@@ -199,7 +258,7 @@ void readFile(Table table, const char16_t* fileName)
     };
     for (;;) {
         errno = 0;
-        if (!readPiece(file, &piece)) {
+        if (full || !readPiece(file, &piece)) {
             break;
         }
         notUtf8 |= errno == EILSEQ;
@@ -221,6 +280,7 @@ void readFile(Table table, const char16_t* fileName)
     if (!line.empty() || tooLong) {
         endLine();
     }
+    outcome.lines = number;
     std::fclose(file);
 }
 
@@ -334,6 +394,31 @@ void HAL_loadProperties()
     addDeviceProperties();
     readFile(kApplication, u"app.prop");
     HAL_resetQuirks();
+}
+
+std::string HAL_describeMissingApplicationProperty(const char* key)
+{
+    std::string path =
+        wince::hostPath(std::u16string(HAL_getApplicationFolder()) + u"\\properties\\app.prop");
+    const FileOutcome& outcome = g_outcomes[kApplication];
+    switch (outcome.found) {
+    case FileFound::NoFolder:
+        return path + " not found: the application folder has no properties folder";
+    case FileFound::NotOpened:
+        return path + " cannot be read: " + std::strerror(outcome.error ? outcome.error : ENOENT);
+    case FileFound::Folder:
+        return path + " is a folder, not a file";
+    case FileFound::Utf16:
+        return path + " is UTF-16 text (property files are UTF-8)";
+    case FileFound::Read:
+        if (outcome.lines == 0) {
+            return path + " is empty";
+        }
+        break;
+    case FileFound::NotLoaded:
+        return "the application properties are not loaded";
+    }
+    return path + " has no \"" + key + "\"";
 }
 
 void HAL_setPropertyEntryLimit(uint32_t bytes)

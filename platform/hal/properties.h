@@ -13,6 +13,10 @@
 void HAL_loadProperties();
 // Frees both tables and every entry.
 void HAL_freeProperties();
+// Why the application properties have no value for the key, for a message:
+// the host path of app.prop and what the last load found of it (no
+// properties folder, not readable, empty, or without the key).
+std::string HAL_describeMissingApplicationProperty(const char* key);
 // Test seam: the largest block a property entry may take, in bytes (0: the
 // largest HAL_malloc size). A line that needs more is left out.
 void HAL_setPropertyEntryLimit(uint32_t bytes);

@@ -19,6 +19,7 @@
 #include "hal/startup.h"
 #include "hal/status.h"
 #include "hal/window.h"
+#include "wince/console.h"
 #include "wince/mutex.h"
 #include "wince/ole.h"
 #include "wince/shell.h"
@@ -54,7 +55,8 @@ std::u16string applicationName()
     return name;
 }
 
-// True when another instance holds the name; its window comes to the front.
+// True when another instance holds the name: its window comes to the front,
+// and standard error says why this one ends.
 bool anotherInstanceRuns(const std::u16string& name)
 {
     std::u16string mutexName = u"Local\\" + name;
@@ -71,6 +73,9 @@ bool anotherInstanceRuns(const std::u16string& name)
     }
     CloseHandle(g_instanceMutex);
     g_instanceMutex = nullptr;
+    std::fprintf(stderr, "%s is running already from %s; this copy ends.\n",
+                 wince::consoleText(name).c_str(),
+                 wince::hostPath(HAL_getApplicationFolder()).c_str());
     if (HWND other = FindWindowW(name.c_str(), nullptr)) {
         SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(other) | 1));
         if (IsWindowEnabled(other)) {

@@ -24,12 +24,45 @@ namespace {
 
 std::mutex g_lock;
 // A name this program owns: its open handles and the locked file, held
-// until the last handle closes.
+// until the last handle closes or the program exits. A child forked from
+// the owner inherits the entry but not the name.
 struct Owned {
     int handles;
     int lockFd;
+    pid_t owner;
 };
-std::map<std::string, Owned> g_owned;  // by lock file
+// By lock file. Never destroyed, so a handle closed late in the exit still
+// finds it.
+std::map<std::string, Owned>& g_owned = *new std::map<std::string, Owned>;
+
+// Gives up an owned name (caller holds g_lock): the file is removed while
+// it is still locked, so a program that opened it meanwhile finds its lock
+// on a removed file and opens again; then the lock ends. Only the file this
+// program locked is removed, not one that has taken its name since. A forked
+// child only closes its copy of the descriptor: the name stays its parent's.
+void giveUp(std::map<std::string, Owned>::iterator it)
+{
+    struct stat locked;
+    struct stat named;
+    if (it->second.owner == ::getpid() && ::fstat(it->second.lockFd, &locked) == 0 &&
+        ::stat(it->first.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
+        locked.st_dev == named.st_dev) {
+        ::unlink(it->first.c_str());
+    }
+    ::close(it->second.lockFd);
+    g_owned.erase(it);
+}
+
+// At exit, every name still owned is given up as its last close would:
+// a program that ends without closing its handles (a fatal error, an exit
+// from anywhere) leaves no lock file behind.
+void releaseAllAtExit()
+{
+    std::lock_guard guard(g_lock);
+    while (!g_owned.empty()) {
+        giveUp(g_owned.begin());
+    }
+}
 
 // A handle of a name this program owns, or of no name (empty).
 class MutexObject final : public KernelObject {
@@ -42,9 +75,7 @@ protected:
         std::lock_guard guard(g_lock);
         auto it = g_owned.find(lockFile_);
         if (it != g_owned.end() && --it->second.handles == 0) {
-            ::unlink(lockFile_.c_str());  // still locked: nobody takes it meanwhile
-            ::close(it->second.lockFd);   // ends the lock
-            g_owned.erase(it);
+            giveUp(it);
         }
     }
 
@@ -140,6 +171,17 @@ int lockFile(const std::string& path)
 
 }  // namespace
 
+namespace wince {
+
+std::string lockFileOf(const char16_t* name)
+{
+    std::string why;
+    std::string folder = lockFolder(&why);
+    return folder.empty() ? std::string() : lockFileFor(folder, name ? name : u"");
+}
+
+}  // namespace wince
+
 // ---- CreateMutexW -----------------------------------------------------------
 HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
 {
@@ -176,7 +218,9 @@ HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
         SetLastError(ERROR_ALREADY_EXISTS);
         return handle;
     }
-    g_owned[path] = Owned{1, fd};
+    static bool releasesAtExit = std::atexit(&releaseAllAtExit) == 0;
+    (void)releasesAtExit;
+    g_owned[path] = Owned{1, fd, ::getpid()};
     SetLastError(ERROR_SUCCESS);
     return KernelObject::openHandle(new MutexObject(path));
 }

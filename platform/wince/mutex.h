@@ -1,6 +1,8 @@
 #pragma once
 // Named mutexes, as far as the single-instance check needs them.
 
+#include <string>
+
 #include "wince/errors.h"
 #include "wince/kernel.h"
 
@@ -12,5 +14,16 @@
 // in the user's runtime folder ($XDG_RUNTIME_DIR, else a private folder in
 // the temporary folder), so any application folder and name can have one;
 // when even that fails the reason goes to standard error and the result is
-// null.
+// null. A lock file lasts while its name is owned: it is removed when the
+// last handle closes or the program exits, and one that a killed program
+// left behind is taken over by the next program that asks for the name.
 HANDLE CreateMutexW(LPVOID security, BOOL initialOwner, LPCWSTR name);
+
+namespace wince {
+
+// The lock file that stands for a name in this application folder while a
+// program owns it; it is removed when the program closes the name's last
+// handle or exits. Empty when no lock folder can be used.
+std::string lockFileOf(const char16_t* name);
+
+}  // namespace wince

@@ -1,17 +1,25 @@
 // The SDL side of the windows: one SDL window per window, and SDL's events
 // turned into Windows messages with Windows' numbers and packing. Runs on the
-// UI thread; the test injections below push SDL events from any thread.
+// UI thread; the test injections below push SDL events from any thread. The
+// end signals join the events here too.
+
+#include <semaphore.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
 
 #include "wince/detail/ui.h"
+#include "wince/signals.h"
 #include "wince/testing.h"
 
 namespace {
@@ -28,6 +36,87 @@ std::atomic<uint32_t> g_wakeEvent{0};
 std::atomic<uint32_t> g_messageEvent{0};
 std::atomic<bool> g_wakePending{false};
 std::array<std::atomic<bool>, 256> g_keyDown{};
+
+// ---- End signals ----------------------------------------------------------
+// The handler only notes the first signal and posts a semaphore, both safe in
+// a handler. A watcher thread, started with SDL, waits on the semaphore and
+// wakes the UI thread; the UI thread closes its first window when it next
+// gathers input (pumpEvents), the way SDL_QUIT does. A second signal, when
+// the first has not ended the program, ends it by the signal's own action.
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+std::atomic<bool> g_catchingEndSignals{false};
+std::atomic<int> g_endSignal{0};  // the first one noted; 0 none
+bool g_endSignalPosted = false;   // UI thread only
+sem_t g_endSignalNoted;
+// Made by the UI thread and joined at the exit, before the exit takes down
+// the message queue it wakes; never destroyed. A forked child has no watcher.
+std::thread* g_endSignalWatcher = nullptr;
+pid_t g_endSignalWatcherOwner = 0;
+std::atomic<bool> g_endSignalWatcherStops{false};
+
+static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free flag");
+
+void onEndSignal(int signal)
+{
+    int interrupted = errno;  // of the code the signal interrupted
+    int none = 0;
+    if (g_endSignal.compare_exchange_strong(none, signal)) {
+        sem_post(&g_endSignalNoted);
+        errno = interrupted;
+        return;
+    }
+    // The first did not end the program (a UI thread that no longer gathers
+    // input): this one ends it as if it were not caught. Blocked while its
+    // handler runs, it arrives as the handler returns.
+    struct sigaction fallback{};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+    errno = interrupted;
+}
+
+void stopEndSignalWatcher()
+{
+    if (!g_endSignalWatcher || g_endSignalWatcherOwner != ::getpid()) {
+        return;
+    }
+    g_endSignalWatcherStops = true;
+    sem_post(&g_endSignalNoted);
+    g_endSignalWatcher->join();
+    g_endSignalWatcher = nullptr;
+}
+
+void startEndSignalWatcher()
+{
+    if (!g_catchingEndSignals || g_endSignalWatcher) {
+        return;
+    }
+    g_endSignalWatcherOwner = ::getpid();
+    g_endSignalWatcher = new std::thread([] {
+        while (sem_wait(&g_endSignalNoted) != 0 && errno == EINTR) {
+        }
+        if (!g_endSignalWatcherStops) {
+            wince_ui::wake();
+        }
+    });
+    // Runs before the queue's statics, made before main, are destroyed.
+    std::atexit(&stopEndSignalWatcher);
+}
+
+// On the UI thread: a noted signal closes the first window, once it exists.
+void closeOnEndSignal()
+{
+    if (g_endSignalPosted || g_endSignal == 0) {
+        return;
+    }
+    HWND window = wince_ui::firstWindow();
+    if (!window) {
+        return;
+    }
+    wince_ui::post(window, WM_CLOSE, 0, 0);
+    g_endSignalPosted = true;
+}
 
 // Changes to SDL windows asked for by other threads, run by the UI thread
 // when it next gathers input (SDL's video functions belong to one thread).
@@ -224,6 +313,7 @@ bool initSdl()
     g_messageEvent = events + 1;
     g_uiThread = std::this_thread::get_id();
     g_sdlReady = true;
+    startEndSignalWatcher();
     return true;
 }
 
@@ -460,11 +550,37 @@ void pumpEvents()
     while (SDL_PollEvent(&event)) {
         translate(event);
     }
+    closeOnEndSignal();
 }
 
 }  // namespace wince_ui
 
 namespace wince {
+
+void catchEndSignals()
+{
+    if (g_catchingEndSignals.exchange(true)) {
+        return;
+    }
+    sem_init(&g_endSignalNoted, 0, 0);
+    // SDL's own handlers would turn SIGINT and SIGTERM into SDL_QUIT; these
+    // take their place.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action{};
+    action.sa_handler = &onEndSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kEndSignals) {
+        sigaddset(&action.sa_mask, signal);
+    }
+    action.sa_flags = SA_RESTART;
+    for (int signal : kEndSignals) {
+        struct sigaction before{};
+        sigaction(signal, nullptr, &before);
+        if (before.sa_handler != SIG_IGN) {  // nohup and background jobs
+            sigaction(signal, &action, nullptr);
+        }
+    }
+}
 
 bool injectKey(UINT vk, bool down, bool repeat)
 {

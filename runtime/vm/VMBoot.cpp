@@ -1,12 +1,11 @@
 #include "vm/VMBoot.h"
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 
 #include "com/tarquel/velto/vm/Finalizer.h"
 #include "hal/callbacks.h"
 #include "hal/device.h"
+#include "hal/fatal.h"
 #include "hal/thread.h"
 #include "java/lang/Class.h"
 #include "java/lang/NoClassDefFoundError.h"
@@ -264,14 +263,13 @@ void _VM_fillCallbacks(HALCallbacks* table)
     table->shutdown = &_VM_shutdownCallback;
 }
 
-void _VM_fatalError(const char*)
+void _VM_fatalError(const char* message)
 {
-    std::exit(1);
+    HAL_fatalError(message);
 }
 
 void _VM_glueError(const char* message)
 {
-    std::fprintf(stderr, "%s\n", message);
     _VM_fatalError(message);
 }
 

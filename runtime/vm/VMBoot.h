@@ -26,11 +26,11 @@ void _VM_shutdownCallback();
 // Fills the platform's callback table with the runtime's six entries.
 void _VM_fillCallbacks(HALCallbacks* table);
 
-// Ends the process with exit status 1; the message is not shown.
+// Ends the process with exit status 1 through the ordinary exit, after
+// writing the message as one line to standard error.
 [[noreturn]] void _VM_fatalError(const char* message);
 // The fatal exit for a mistake in a class's glue (a field not traced, a
-// wrong base name): the message goes to the error console first, since the
-// fatal exit itself shows nothing.
+// wrong base name).
 [[noreturn]] void _VM_glueError(const char* message);
 // The runtime's debug print: writes nothing.
 void _VM_printDebug(const char* text);

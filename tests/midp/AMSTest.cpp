@@ -63,8 +63,10 @@ TEST_F(AMSTest, DeclarationsNameTheClassInTheirThirdField)
 
 TEST_F(AMSTest, DeclarationsThatNameNoMIDletFail)
 {
+    // With one comma the whole value is the name, and the exception says so.
     useProperties("MIDlet-1: Test, tests.TestMIDlet\n");
-    EXPECT_TRUE(vmThrows<java::lang::ClassNotFoundException>([] { AMS::launchMIDlet(1); }));
+    EXPECT_TRUE(vmThrows<java::lang::ClassNotFoundException>([] { AMS::launchMIDlet(1); },
+                                                             "Test, tests.TestMIDlet"));
     useProperties("MIDlet-1: Test, , java.lang.Object\n");
     EXPECT_TRUE(vmThrows<java::lang::InstantiationException>([] { AMS::launchMIDlet(1); },
                                                              "Class not a MIDlet"));

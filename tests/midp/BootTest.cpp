@@ -132,7 +132,9 @@ TEST(Boot, DeclarationsThatStartNoMIDletEndTheProgram)
     const Case cases[] = {
         {"MIDlet-1: Test, tests.TestMIDlet\n", "CALLBACK_UNCAUGHT_EXCEPTION"},
         {"MIDlet-1: Test, /icon.png, java.lang.Object\n", "CALLBACK_UNCAUGHT_EXCEPTION"},
-        {"MIDlet-2: Test, /icon.png, tests.TestMIDlet\n", ""},
+        // The fatal error says what is missing where.
+        {"MIDlet-2: Test, /icon.png, tests.TestMIDlet\n",
+         "Failed to load MIDlet! .*/properties/app\\.prop has no \"MIDlet-1\"\\."},
     };
     for (const Case& c : cases) {
         EXPECT_EXIT(runProgram(c.declaration, nullptr), testing::ExitedWithCode(1), c.error)

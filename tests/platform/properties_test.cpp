@@ -140,6 +140,107 @@ TEST_F(Properties, ALineTooLongForAnEntryIsLeftOutAndTold)
     EXPECT_EQ(told.find("line 1"), std::string::npos) << told;
 }
 
+// Reading a file never takes much more memory than the file is long: a line
+// longer than any property needs is left out as it is read, and a file of
+// more lines than a program has properties is read only so far.
+TEST_F(Properties, AFileTakesMemoryInProportionToItsLength)
+{
+    std::string longLine = "Long: " + std::string(100 * 1024, 'v') + "\n";
+    app.writeAppProperties("First: 1\n" + longLine + "After: 2\n");
+    std::string told = loadAndListen();
+    EXPECT_EQ(appProperty(u"First"), u"1");
+    EXPECT_EQ(HAL_getApplicationPropertyLength(u"Long", 4), -1);
+    EXPECT_EQ(appProperty(u"After"), u"2");
+    EXPECT_NE(told.find("properties\\app.prop line 2: too long"), std::string::npos) << told;
+
+    // Entries of nothing: each line is two bytes, each entry far more.
+    std::string tiny;
+    for (int i = 0; i < 100000; i++)
+        tiny += ":\n";
+    app.writeAppProperties("First: 1\n" + tiny + "Last: 2\n");
+    HAL_freeProperties();
+    uint32_t before = HAL_getAllocatedBytes();
+    told = loadAndListen();
+    uint32_t taken = HAL_getAllocatedBytes() - before;
+    EXPECT_LT(taken, 2 * tiny.size()) << taken << " bytes for a file of " << tiny.size();
+    EXPECT_EQ(appProperty(u"First"), u"1");
+    EXPECT_EQ(appProperty(u"Last"), u"<absent>");
+    EXPECT_NE(told.find("more properties than a file may hold"), std::string::npos) << told;
+}
+
+// The warning of a full file comes with the first line past the most entries
+// that would be one; blank and colon-less lines there are no entries.
+TEST_F(Properties, AFullFileIsToldOnlyWhenAnEntryFollows)
+{
+    std::string full;
+    for (int i = 0; i < 1024; i++)
+        full += "K" + std::to_string(i) + ": v\n";
+    struct Case {
+        const char* after;
+        const char* told;  // empty: nothing told
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"\n\r\nno colon here\n", ""},
+        {"\nno colon\nMore: 1\n", "properties\\app.prop line 1027: more properties"},
+        {"More: 1", "properties\\app.prop line 1025: more properties"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.after));
+        app.writeAppProperties(full + c.after);
+        std::string told = loadAndListen();
+        EXPECT_EQ(appProperty(u"K1023"), u"v");
+        EXPECT_EQ(appProperty(u"More"), u"<absent>");
+        if (*c.told)
+            EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+        else
+            EXPECT_EQ(told, "");
+    }
+}
+
+TEST_F(Properties, AMissingApplicationPropertyIsExplainedByWhatTheLoadFound)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* explained;  // after the file's path
+    };
+    const Case cases[] = {
+        {"no folder", [] {}, " not found: the application folder has no properties folder"},
+        {"no file", [&] { app.writeSysProperties("x: 1\n"); }, " cannot be read: No such file"},
+        {"empty", [&] { app.writeAppProperties(""); }, " is empty"},
+        {"other keys", [&] { app.writeAppProperties("\nMIDlet-2: x\n"); },
+         " has no \"MIDlet-1\""},
+        {"UTF-16", [&] { app.writeAppProperties(std::string("\xFF\xFEM\0:\0\n\0", 8)); },
+         " is UTF-16 text"},
+        {"a folder", [&] { std::filesystem::create_directories(app.path() + "/properties/app.prop"); },
+         " is a folder, not a file"},
+    };
+    std::string path = app.path() + "/properties/app.prop";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(app.path() + "/properties");
+        c.make();
+        loadAndListen();
+        EXPECT_EQ(HAL_describeMissingApplicationProperty("MIDlet-1").rfind(path + c.explained, 0),
+                  0u)
+            << HAL_describeMissingApplicationProperty("MIDlet-1");
+    }
+}
+
+// The path in the message is the host's, as a user pastes it: a folder's
+// name keeps its characters.
+TEST_F(Properties, TheMissingPropertysMessageNamesTheHostPathInUtf8)
+{
+    std::string folder = app.path() + "/Spiel \xC3\xA4\xE2\x82\xAC";
+    std::filesystem::create_directories(folder + "/properties");
+    setenv("VEXALON_APP_DIR", folder.c_str(), 1);
+    loadAndListen();
+    std::string said = HAL_describeMissingApplicationProperty("MIDlet-1");
+    EXPECT_EQ(said.rfind(folder + "/properties/app.prop cannot be read: No such file", 0), 0u)
+        << said;
+}
+
 TEST_F(Properties, TextThatIsNotUtf8IsToldWithFileAndLine)
 {
     struct Case {

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "hal/hal.h"
 #include "support/HalTestSupport.h"
@@ -18,6 +23,7 @@
 #include "wince/loader.h"
 #include "wince/mutex.h"
 #include "wince/power.h"
+#include "wince/signals.h"
 #include "wince/testing.h"
 
 namespace {
@@ -234,19 +240,71 @@ TEST(Startup, DeactivationAndReactivationBecomeEventsOneAndTwo)
     EXPECT_EQ(runtime.events(), expected);
 }
 
+// Once booted, the window is minimized: the program is inactive, and its UI
+// thread sleeps until a message comes.
+void bootThenMinimize(const RecordingRuntime& runtime)
+{
+    EXPECT_TRUE(runtime.waitForBoot());
+    wince::injectWindowEvent(wince::WindowEvent::Minimized);
+    EXPECT_TRUE(runtime.waitForEvents(1));
+}
+
 TEST(Startup, ClosingWhileInactiveStillEndsWithZero)
 {
     AppFolder app;
     RecordingRuntime runtime;
     int result = runtime.run([&] {
-        EXPECT_TRUE(runtime.waitForBoot());
-        wince::injectWindowEvent(wince::WindowEvent::Minimized);
-        EXPECT_TRUE(runtime.waitForEvents(1));
+        bootThenMinimize(runtime);
         wince::injectWindowEvent(wince::WindowEvent::Close);
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(runtime.events({HAL_EVENT_INACTIVE, HAL_EVENT_EXIT}),
               (std::vector<RecordedEvent>{{HAL_EVENT_INACTIVE, {}}, {HAL_EVENT_EXIT, {}}}));
+}
+
+// The end signals close the window as the user does, also when the UI thread
+// sleeps: the program is inactive, and no frame wakes it.
+TEST(StartupDeathTest, AnEndSignalClosesTheWindowOfAnIdleProgram)
+{
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                wince::catchEndSignals();
+                AppFolder app;
+                RecordingRuntime runtime;
+                int result = runtime.run([&] {
+                    bootThenMinimize(runtime);
+                    kill(getpid(), signal);
+                    if (!runtime.waitForEvents(2))
+                        std::_Exit(4);  // the signal was not acted on
+                });
+                bool exited = runtime.events({HAL_EVENT_EXIT}).size() == 1;
+                std::exit(result == 0 && exited ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << strsignal(signal);
+    }
+}
+
+// A program that does not act on an end signal (here it has no message loop
+// at all, as one stuck before its loop looks again) still ends at a second
+// one, by that signal's default action.
+TEST(StartupDeathTest, ASecondEndSignalEndsAProgramThatDidNotActOnTheFirst)
+{
+    const std::pair<int, int> signals[] = {
+        {SIGTERM, SIGTERM}, {SIGINT, SIGINT}, {SIGHUP, SIGHUP}, {SIGHUP, SIGTERM}};
+    for (auto [first, second] : signals) {
+        EXPECT_EXIT(
+            {
+                wince::catchEndSignals();
+                kill(getpid(), first);
+                kill(getpid(), second);
+                std::this_thread::sleep_for(std::chrono::seconds(10));
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(second), "")
+            << strsignal(first) << ", then " << strsignal(second);
+    }
 }
 
 TEST(Startup, LastUrlAskedForOpensInTheBrowserAtShutdown)
@@ -322,6 +380,84 @@ TEST(Startup, ALockThatCannotBeMadeIsToldAndTheProgramRuns)
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(runtime.bootClass().empty());
     EXPECT_NE(told.find("another copy may run at the same time"), std::string::npos) << told;
+}
+
+bool exists(const std::string& file)
+{
+    return !file.empty() && std::filesystem::exists(file);
+}
+
+TEST(Startup, ALockFileLastsWhileItsNameIsOwned)
+{
+    AppFolder app;
+    std::string file = wince::lockFileOf(u"Local\\Owned");
+    ASSERT_FALSE(file.empty());
+    EXPECT_FALSE(exists(file));
+    HANDLE first = CreateMutexW(nullptr, FALSE, u"Local\\Owned");
+    HANDLE second = CreateMutexW(nullptr, FALSE, u"Local\\Owned");
+    EXPECT_TRUE(exists(file));
+    CloseHandle(first);
+    EXPECT_TRUE(exists(file)) << "a handle is still open";
+    CloseHandle(second);
+    EXPECT_FALSE(exists(file));
+}
+
+// The lock file was removed behind this program's back and another program
+// locks a new one of that name: closing the name leaves the other's file.
+TEST(Startup, ClosingANameLeavesALockFileThatIsNotThisPrograms)
+{
+    AppFolder app;
+    std::string file = wince::lockFileOf(u"Local\\Replaced");
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Replaced");
+    ASSERT_TRUE(exists(file));
+    std::filesystem::remove(file);
+    int other = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    CloseHandle(mutex);
+    EXPECT_TRUE(exists(file));
+    ::close(other);
+    std::filesystem::remove(file);
+}
+
+// A program that ends without closing the name (a fatal error, an exit from
+// anywhere) leaves no lock file; a child forked from the owner that exits
+// leaves the owner's file where it is.
+// The death-test style for a scope; the one it found is put back.
+class DeathTestStyle {
+public:
+    explicit DeathTestStyle(const char* style) : saved_(GTEST_FLAG_GET(death_test_style))
+    {
+        GTEST_FLAG_SET(death_test_style, style);
+    }
+    ~DeathTestStyle() { GTEST_FLAG_SET(death_test_style, saved_); }
+    DeathTestStyle(const DeathTestStyle&) = delete;
+    DeathTestStyle& operator=(const DeathTestStyle&) = delete;
+
+private:
+    std::string saved_;
+};
+
+TEST(StartupDeathTest, AnExitGivesUpTheNamesThisProgramOwnsOnly)
+{
+    // Children forked from here, in this folder.
+    DeathTestStyle forked("fast");
+    AppFolder app;
+    std::string file = wince::lockFileOf(u"Local\\Exiting");
+    EXPECT_EXIT(
+        {
+            HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Exiting");
+            std::exit(mutex && GetLastError() == ERROR_SUCCESS && exists(file) ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(exists(file));
+
+    HANDLE owned = CreateMutexW(nullptr, FALSE, u"Local\\Exiting");
+    ASSERT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(exists(file));
+    CloseHandle(owned);
+    EXPECT_FALSE(exists(file));
 }
 
 TEST(Startup, InstancesInDifferentFoldersRunSideBySide)

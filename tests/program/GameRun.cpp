@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -43,10 +44,37 @@ bool isUp(pid_t pid)
     return !error && std::distance(tasks, std::filesystem::directory_iterator()) >= 2;
 }
 
-GameRun runGame(const AppFolder& app, const std::function<bool(double)>& signalWhen, int signal)
+namespace {
+
+// The threads of a program, and whether it catches the signal, from its
+// /proc status; false when the program is gone.
+bool readCaught(pid_t pid, int signal, bool* caught, int* threads)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    bool read = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("Threads:", 0) == 0) {
+            *threads = std::stoi(line.substr(8));
+        } else if (line.rfind("SigCgt:", 0) == 0) {
+            *caught = (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+            read = true;
+        }
+    }
+    return read;
+}
+
+// Runs the game; with whenCaught, the signal is sent the moment the program
+// catches it, else as signalWhen says.
+GameRun spawnAndWatch(const AppFolder& app, const std::function<bool(double)>& signalWhen,
+                      int signal, bool whenCaught)
 {
     GameRun run;
-    std::string out = app.path() + "/stdout.txt", err = app.path() + "/stderr.txt";
+    // Runs at the same time in one folder each have their own.
+    static std::atomic<int> runs{0};
+    std::string number = std::to_string(++runs);
+    std::string out = app.path() + "/stdout-" + number + ".txt";
+    std::string err = app.path() + "/stderr-" + number + ".txt";
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -60,7 +88,18 @@ GameRun runGame(const AppFolder& app, const std::function<bool(double)>& signalW
         ADD_FAILURE() << "cannot start " << VX_GAME_BINARY;
         return run;
     }
-    bool signalled = false;
+    // Polled without a pause: the signal goes at the first instruction that
+    // can take it.
+    bool caught = false;
+    int threads = 0;
+    while (whenCaught && !caught && Clock::now() - start < kFrozen &&
+           readCaught(pid, signal, &caught, &threads)) {
+    }
+    if (caught) {
+        kill(pid, signal);
+        run.signalled = true;
+        run.upWhenSignalled = threads >= 2;
+    }
     std::optional<Clock::time_point> up;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -72,9 +111,11 @@ GameRun runGame(const AppFolder& app, const std::function<bool(double)>& signalW
         }
         if (signalWhen && !up && isUp(pid))
             up = Clock::now();
-        if (up && !signalled && signalWhen(std::chrono::duration<double>(Clock::now() - *up).count())) {
+        if (up && !run.signalled &&
+            signalWhen(std::chrono::duration<double>(Clock::now() - *up).count())) {
+            run.upWhenSignalled = true;
             kill(pid, signal);
-            signalled = true;
+            run.signalled = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -83,6 +124,18 @@ GameRun runGame(const AppFolder& app, const std::function<bool(double)>& signalW
     run.out = readFile(out);
     run.err = readFile(err);
     return run;
+}
+
+} // namespace
+
+GameRun runGame(const AppFolder& app, const std::function<bool(double)>& signalWhen, int signal)
+{
+    return spawnAndWatch(app, signalWhen, signal, false);
+}
+
+GameRun runGameSignalledOnceCaught(const AppFolder& app, int signal)
+{
+    return spawnAndWatch(app, nullptr, signal, true);
 }
 
 bool hasSanitizerReport(const std::string& text)

@@ -17,6 +17,8 @@ struct GameRun {
     int status = -1;      // exit code; -1 when it did not exit by itself
     bool frozen = false;  // killed after kFrozen
     double seconds = 0;
+    bool signalled = false;
+    bool upWhenSignalled = false;
     std::string out;
     std::string err;
 };
@@ -35,6 +37,11 @@ bool isUp(pid_t pid);
 // signalWhen, given the seconds since then, holds.
 GameRun runGame(const vxtest::AppFolder& app, const std::function<bool(double)>& signalWhen = nullptr,
                 int signal = SIGTERM);
+// Runs the game as runGame does and sends the signal the moment the
+// program catches it (its handler is in place), long before it is up. A
+// signal sent before that finds the program still being loaded and linked,
+// before any of its code runs, and takes the signal's default action.
+GameRun runGameSignalledOnceCaught(const vxtest::AppFolder& app, int signal);
 
 // What a sanitizer says when it finds a fault.
 bool hasSanitizerReport(const std::string& text);

@@ -42,6 +42,11 @@ VMPtr<String> Throwable::toString()
 
 void Throwable::printStackTrace()
 {
+    System::err()->println(getStackTraceText());
+}
+
+VMPtr<String> Throwable::getStackTraceText()
+{
     VMPtr<StringBuffer> line = StringBuffer::newInstance();
     line->init();
     VMPtr<Thread> thread = Thread::currentThread();
@@ -60,17 +65,11 @@ void Throwable::printStackTrace()
         line->appendCString(": ");
         line->append(text);
     }
-    _VM_printStackTraceText(line->toString());
-    _VM_printStackTraceText(_VM_literal("    at <unknown>"));
+    line->appendCString("\n    at <unknown>");
+    return line->toString();
 }
 
 } // namespace java::lang
-
-// One line on the system error stream.
-void _VM_printStackTraceText(VMPtr<java::lang::String> line)
-{
-    java::lang::System::err()->println(line);
-}
 
 VM_REGISTER_CLASS(java::lang::Throwable, "java.lang.Throwable",
                   "java.lang.Object",

@@ -20,9 +20,12 @@ class Throwable : public VMException {
     VMPtr<Throwable> init(VMPtr<String> message);
 
     virtual VMPtr<String> getMessage();
-    // "Exception ", the class name, ": " and the message when there is one;
-    // then "    at <unknown>".
+    // Writes getStackTraceText() as a line to the system error stream.
     virtual void printStackTrace();
+    // "Exception in thread \"<name>\" " (or "Exception " on no thread), the
+    // class name, ": " and the message when there is one; a line end and
+    // "    at <unknown>". No line end after the last line.
+    VMPtr<String> getStackTraceText();
     // The class name, then ": " and the message when there is one.
     VMPtr<String> toString() override;
 
@@ -32,9 +35,6 @@ class Throwable : public VMException {
 };
 
 } // namespace java::lang
-
-// Writes one line of a stack trace to the system error stream.
-void _VM_printStackTraceText(VMPtr<java::lang::String> line);
 
 #define VM_EXCEPTION(X, Base)                                                                 \
     VM_THROWABLE(X, Base)                                                                           \

@@ -78,10 +78,10 @@ TEST_F(VMBoot, SleepGivesTheThreadBackRunning)
 
 using VMBootDeathTest = VMBoot;
 
-TEST_F(VMBootDeathTest, FatalErrorExitsWithStatusOne)
+TEST_F(VMBootDeathTest, FatalErrorExitsWithStatusOneAndSaysWhy)
 {
     EXPECT_EXIT(_VM_fatalError("Monitor state is invalid in _VM_unlock()!"),
-                ::testing::ExitedWithCode(1), "");
+                ::testing::ExitedWithCode(1), "Monitor state is invalid in _VM_unlock\\(\\)!\n");
 }
 
 } // namespace

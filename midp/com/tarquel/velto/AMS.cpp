@@ -1,8 +1,11 @@
 #include "com/tarquel/velto/AMS.h"
 
+#include <string>
+
 #include "hal/properties.h"
 #include "hal/status.h"
 #include "java/lang/Class.h"
+#include "java/lang/ClassNotFoundException.h"
 #include "java/lang/InstantiationException.h"
 #include "java/lang/NullPointerException.h"
 #include "java/lang/StringBuffer.h"
@@ -44,8 +47,11 @@ void AMS::main()
 
 void AMS::main(VMPtr<VMArray<String, 1>>)
 {
-    if (!launchMIDlet(1))
-        _VM_fatalError("Failed to load MIDlet!");
+    if (!launchMIDlet(1)) {
+        std::string why = "Failed to load MIDlet! " +
+                          HAL_describeMissingApplicationProperty("MIDlet-1") + ".";
+        _VM_fatalError(why.c_str());
+    }
 }
 
 VMPtr<String> AMS::getAppProperty(VMPtr<String> key)
@@ -86,7 +92,14 @@ bool AMS::launchMIDlet(int32_t n)
 
 VMPtr<MIDlet> AMS::createMIDlet(VMPtr<String> className)
 {
-    VMPtr<java::lang::Class> cls = java::lang::Class::forName(className);
+    VMPtr<java::lang::Class> cls;
+    try {
+        cls = java::lang::Class::forName(className);
+    } catch (java::lang::ClassNotFoundException* caught) {
+        VMPtr<java::lang::ClassNotFoundException> unnamed(caught);
+        // The lookup does not say which name it missed; the user needs it.
+        vm_throwNew<java::lang::ClassNotFoundException>(className);
+    }
     VMPtr<Object> instance = cls->newInstance();
     if (!_VM_isInstanceOf(_VM_getClassRegistry(), instance.get(), MIDlet::classRecord()))
         vm_throwNew<java::lang::InstantiationException>(_VM_literal("Class not a MIDlet"));

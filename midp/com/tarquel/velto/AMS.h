@@ -18,7 +18,8 @@ class AMS : public virtual java::lang::Object {
     VM_ABSTRACT_CLASS(AMS, java::lang::Object)
 
     // The entry point: launches MIDlet 1; a missing declaration is fatal
-    // ("Failed to load MIDlet!"). Exceptions of the launch leave it.
+    // ("Failed to load MIDlet!" and why: the property file as the platform
+    // found it). Exceptions of the launch leave it.
     static void main();
     static void main(VMPtr<VMArray<java::lang::String, 1>> args);
     // Reads "MIDlet-<n>" (name, icon, class), creates the class and starts
@@ -26,8 +27,9 @@ class AMS : public virtual java::lang::Object {
     static bool launchMIDlet(int32_t n);
     // The application property, or null when absent.
     static VMPtr<java::lang::String> getAppProperty(VMPtr<java::lang::String> key);
-    // An instance of the named class; InstantiationException "Class not a
-    // MIDlet" when it is not one.
+    // An instance of the named class; ClassNotFoundException with the name
+    // when no class has it, InstantiationException "Class not a MIDlet" when
+    // it is not one.
     static VMPtr<javax::microedition::midlet::MIDlet> createMIDlet(
         VMPtr<java::lang::String> className);
 

@@ -1,0 +1,16 @@
+#pragma once
+// The signals that ask a program to end: SIGTERM, SIGINT and SIGHUP.
+
+namespace wince {
+
+// From now on an end signal closes the program's first window, as the user's
+// close does, so the program ends through its ordinary exit. A signal that
+// comes before the window exists is kept until the message loop first looks
+// for input. A second signal, while the first has not yet ended the program,
+// ends it at once by the signal's default action (a program stuck before its
+// message loop looks again still ends). A signal that the program was started
+// with ignored stays ignored, and one that it was started with blocked stays
+// blocked. Called first thing in main, before any thread is made.
+void catchEndSignals();
+
+}  // namespace wince

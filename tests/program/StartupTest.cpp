@@ -1,0 +1,206 @@
+// The game program started as a person starts it, headless: a start that
+// cannot go on ends with code 1 and says why in a line on stderr, naming the
+// file, the property or the class; the end signals end the program as its
+// window's close does, also before it is up; and no run leaves its lock file
+// behind.
+
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "GameRun.h"
+#include "wince/mutex.h"
+
+namespace startup_program {
+
+using game_program::GameRun;
+using game_program::copyGame;
+using game_program::hasSanitizerReport;
+using game_program::runGame;
+using game_program::runGameSignalledOnceCaught;
+using ::testing::HasSubstr;
+using vxtest::AppFolder;
+
+// The names the program locks: its own, and the one it has without
+// properties.
+const char16_t* const kLockNames[] = {u"Local\\Vexalon", u"Local\\_TQ_set_your_MIDlet-Name"};
+
+// The lock files of this folder's runs that are still there.
+std::vector<std::string> leftLockFiles()
+{
+    std::vector<std::string> left;
+    for (const char16_t* name : kLockNames) {
+        std::string file = wince::lockFileOf(name);
+        EXPECT_FALSE(file.empty());
+        if (std::filesystem::exists(file))
+            left.push_back(file);
+    }
+    return left;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> all;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        all.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        all.push_back(text.substr(start));
+    return all;
+}
+
+// A run that ended as a close ends it: code 0, nothing said, no lock file.
+void expectCleanEnd(const GameRun& run)
+{
+    EXPECT_FALSE(run.frozen);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());
+}
+
+struct FailedStart {
+    const char* what;
+    // Damages the copy of the game's folder.
+    void (*damage)(const AppFolder& app);
+    bool inFolder;          // firstLine follows the folder's host path
+    const char* firstLine;  // a part of stderr's first line
+    size_t lineCount;       // of stderr
+};
+
+TEST(StartupTest, AStartThatCannotGoOnEndsWithOneAndSaysWhyInItsFirstLine)
+{
+    const FailedStart cases[] = {
+        {"no properties folder",
+         [](const AppFolder& app) { std::filesystem::remove_all(app.path() + "/properties"); },
+         true, "/properties/app.prop not found: the application folder has no properties folder", 1},
+        {"empty app.prop", [](const AppFolder& app) { app.writeAppProperties(""); },
+         true, "/properties/app.prop is empty", 1},
+        {"app.prop without MIDlet-1",
+         [](const AppFolder& app) { app.writeAppProperties("MIDlet-Name: Vexalon\n"); },
+         true, "/properties/app.prop has no \"MIDlet-1\"", 1},
+        {"app.prop that is a folder",
+         [](const AppFolder& app) {
+             std::filesystem::remove(app.path() + "/properties/app.prop");
+             std::filesystem::create_directory(app.path() + "/properties/app.prop");
+         },
+         true, "/properties/app.prop is a folder, not a file", 1},
+        // The escaped exception, its trace and the platform's own fatal line.
+        {"a class that does not exist",
+         [](const AppFolder& app) {
+             app.writeAppProperties("MIDlet-Name: Vexalon\nMIDlet-1: Vexalon, , main.Missing\n");
+         },
+         false, "Vexalon stopped: java.lang.ClassNotFoundException: main.Missing", 4},
+    };
+    for (const FailedStart& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppFolder app;
+        copyGame(app);
+        c.damage(app);
+        GameRun run = runGame(app);
+        EXPECT_FALSE(run.frozen);
+        EXPECT_EQ(run.status, 1);
+        std::vector<std::string> said = lines(run.err);
+        ASSERT_FALSE(said.empty());
+        EXPECT_THAT(said[0], HasSubstr((c.inFolder ? app.path() : "") + c.firstLine));
+        EXPECT_EQ(said.size(), c.lineCount) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(hasSanitizerReport(run.err)) << run.err;
+        EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());
+    }
+}
+
+TEST(StartupTest, TheUncaughtHandlersLineIsFollowedByTheStackTrace)
+{
+    AppFolder app;
+    copyGame(app);
+    app.writeAppProperties("MIDlet-Name: Vexalon\nMIDlet-1: Vexalon, , java.lang.Object\n");
+    GameRun run = runGame(app);
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> said = lines(run.err);
+    ASSERT_GE(said.size(), 3u) << run.err;
+    EXPECT_EQ(said[0], "Vexalon stopped: java.lang.InstantiationException: Class not a MIDlet");
+    EXPECT_EQ(said[1], "Exception in thread \"System\" java.lang.InstantiationException: Class "
+                       "not a MIDlet");
+    EXPECT_EQ(said[2], "    at <unknown>");
+}
+
+TEST(StartupTest, ASecondCopyFromTheSameFolderEndsWithOneAndSaysSo)
+{
+    AppFolder app;
+    copyGame(app);
+    std::promise<void> firstUp;
+    std::promise<void> secondDone;
+    std::shared_future<void> done = secondDone.get_future().share();
+    bool told = false;
+    // The first copy runs until the second has ended.
+    auto first = std::async(std::launch::async, [&] {
+        return runGame(app, [&](double) {
+            if (!told) {
+                told = true;
+                firstUp.set_value();
+            }
+            return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+    });
+    bool up = firstUp.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    GameRun second;
+    if (up)
+        second = runGame(app);
+    secondDone.set_value();
+    GameRun firstRun = first.get();
+    ASSERT_TRUE(up) << "the first copy did not come up";
+    EXPECT_EQ(second.status, 1);
+    std::vector<std::string> said = lines(second.err);
+    ASSERT_EQ(said.size(), 1u) << second.err;
+    EXPECT_EQ(said[0], "Vexalon is running already from " + app.path() + "; this copy ends.");
+    expectCleanEnd(firstRun);
+}
+
+TEST(StartupTest, EndSignalsWhilePlayingEndWithZeroAndKeepTheSave)
+{
+    for (int signal : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        AppFolder app;
+        copyGame(app);
+        GameRun run = runGame(app, [](double up) { return up > 2; }, signal);
+        EXPECT_TRUE(run.signalled);
+        expectCleanEnd(run);
+        EXPECT_TRUE(std::filesystem::exists(app.path() + "/database/store-0"));
+        EXPECT_TRUE(std::filesystem::exists(app.path() + "/database/store-1"));
+    }
+}
+
+TEST(StartupTest, AnEndSignalBeforeTheProgramIsUpEndsItWithZeroAndNothingHalfWritten)
+{
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        AppFolder app;
+        copyGame(app);
+        GameRun early = runGameSignalledOnceCaught(app, signal);
+        EXPECT_TRUE(early.signalled);
+        EXPECT_FALSE(early.upWhenSignalled);
+        expectCleanEnd(early);
+        // Whatever the early end left, the next start reads without a word.
+        expectCleanEnd(runGame(app, [](double up) { return up > 1; }));
+    }
+}
+
+TEST(StartupTest, AKilledProgramsLockFileIsTakenOverByTheNextStartAndRemoved)
+{
+    AppFolder app;
+    copyGame(app);
+    GameRun killed = runGame(app, [](double up) { return up > 0.5; }, SIGKILL);
+    EXPECT_EQ(killed.status, -1);
+    EXPECT_EQ(leftLockFiles().size(), 1u) << "a killed program cannot remove its lock file";
+    // The kill may have cut the save short, which the next start may tell.
+    GameRun next = runGame(app, [](double up) { return up > 0.5; });
+    EXPECT_EQ(next.status, 0);
+    EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());
+}
+
+} // namespace startup_program
