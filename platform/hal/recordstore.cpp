@@ -13,6 +13,7 @@
 #include "hal/properties.h"
 #include "hal/recordstore.h"
 #include "hal/thread.h"
+#include "wince/console.h"
 #include "wince/file.h"
 #include "wince/folder.h"
 #include "wince/kernel.h"
@@ -178,15 +179,6 @@ void emptyTrash()
     }
 }
 
-std::string narrow(std::u16string_view text)
-{
-    std::string out;
-    for (char16_t c : text) {
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    }
-    return out;
-}
-
 // ---- Keeping a damaged store aside ---------------------------------------------------
 //
 // Before a damaged store is mended, its files as found are copied, once per
@@ -214,7 +206,7 @@ std::u16string keptPath(std::u16string_view prefix, std::u16string_view name)
 std::string shownFolder(const std::u16string& path)
 {
     std::u16string_view inside = std::u16string_view(path).substr(databaseFolder().size());
-    return narrow(inside.substr(0, inside.size() - 1));
+    return wince::consoleText(inside.substr(0, inside.size() - 1));
 }
 
 // Gives the store's pending copy its lasting name; that path, or empty (said
@@ -230,8 +222,8 @@ std::u16string settle(std::u16string_view name)
             return kept;
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            std::fprintf(stderr, "Record store %s: the copy in database\\%s could not be renamed\n",
-                         narrow(name).c_str(), shownFolder(pending).c_str());
+            std::fprintf(stderr, "Record store %s: the copy in database/%s could not be renamed\n",
+                         wince::consoleText(name).c_str(), shownFolder(pending).c_str());
             return {};
         }
     }
@@ -294,7 +286,7 @@ std::u16string keepAside(const HALRecordStore* store, std::u16string_view name)
 int32_t salvage(HALRecordStore* store, std::u16string_view name,
                 const HALRecordStore::Metadata* known, const char* what)
 {
-    std::string shown = narrow(name);
+    std::string shown = wince::consoleText(name);
     std::u16string kept = keepAside(store, name);
     if (kept.empty()) {
         std::fprintf(stderr, "Record store %s: %s; no copy could be made, left as found\n",
@@ -330,7 +322,7 @@ int32_t salvage(HALRecordStore* store, std::u16string_view name,
     }
     if (!mended) {
         std::fprintf(stderr,
-                     "Record store %s: %s; the copy is in database\\%s but the store could not "
+                     "Record store %s: %s; the copy is in database/%s but the store could not "
                      "be mended\n",
                      shown.c_str(), what, shownFolder(kept).c_str());
         return 7;
@@ -340,7 +332,7 @@ int32_t salvage(HALRecordStore* store, std::u16string_view name,
     }
     std::fprintf(stderr,
                  "Record store %s: %s; rebuilt from its %d record files, the store as found is "
-                 "kept in database\\%s\n",
+                 "kept in database/%s\n",
                  shown.c_str(), what, words.count, shownFolder(kept).c_str());
     store->words = words;
     return 0;
