@@ -254,6 +254,18 @@ long peakGrowthKilobytes(const std::function<void()>& call)
     return after - before;
 }
 
+// A growth of the peak far below what a bomb would make. The thread
+// checker's allocator and shadow memory grow the peak by tens of megabytes
+// for what glibc leaves untouched, so under it the growth is not judged.
+void expectSmallPeakGrowth(long growthKilobytes)
+{
+#if !defined(__SANITIZE_THREAD__)
+    EXPECT_LT(growthKilobytes, 8 * 1024);
+#else
+    (void)growthKilobytes;
+#endif
+}
+
 // Decoding fails cleanly: refused as a bad picture, nothing made, and
 // without a large allocation for what the bytes declare.
 void expectRefusedCheaply(const std::string& bytes)
@@ -266,7 +278,7 @@ void expectRefusedCheaply(const std::string& bytes)
             HAL_deleteImage(ref);
         }
     });
-    EXPECT_LT(growth, 8 * 1024);
+    expectSmallPeakGrowth(growth);
 }
 
 // A small file declaring a huge picture is refused from its header: quickly,
@@ -465,7 +477,7 @@ TEST(Decoding, PngTextChunksAreNotInflated)
             EXPECT_EQ(readAll(ref)[3], 0xFF102030u);
             HAL_deleteImage(ref);
         });
-        EXPECT_LT(growth, 8 * 1024);
+        expectSmallPeakGrowth(growth);
     }
 }
 
