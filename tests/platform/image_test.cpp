@@ -254,12 +254,12 @@ long peakGrowthKilobytes(const std::function<void()>& call)
     return after - before;
 }
 
-// A growth of the peak far below what a bomb would make. The thread
-// checker's allocator and shadow memory grow the peak by tens of megabytes
-// for what glibc leaves untouched, so under it the growth is not judged.
+// A growth of the peak far below what a bomb would make. The sanitizers'
+// allocators and shadow memory grow the peak by megabytes for what glibc
+// leaves untouched, so under them the growth is not judged.
 void expectSmallPeakGrowth(long growthKilobytes)
 {
-#if !defined(__SANITIZE_THREAD__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     EXPECT_LT(growthKilobytes, 8 * 1024);
 #else
     (void)growthKilobytes;
