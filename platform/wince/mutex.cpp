@@ -1,5 +1,6 @@
-// CreateMutexW: named mutexes across programs through lock files in the
-// user's runtime folder, keyed by the application folder and the name.
+// CreateMutexW: named mutexes across programs through lock files, one in the
+// application folder and one in the user's runtime folder, keyed by the
+// application folder and the name.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "wince/KernelObject.h"
 #include "wince/detail/path.h"
@@ -23,33 +25,46 @@
 namespace {
 
 std::mutex g_lock;
-// A name this program owns: its open handles and the locked file, held
+// A lock file this program holds: its path and its locked descriptor.
+struct Held {
+    std::string path;
+    int fd;
+};
+// A name this program owns: its open handles and the locked files, held
 // until the last handle closes or the program exits. A child forked from
 // the owner inherits the entry but not the name.
 struct Owned {
     int handles;
-    int lockFd;
+    std::vector<Held> files;
     pid_t owner;
 };
-// By lock file. Never destroyed, so a handle closed late in the exit still
-// finds it.
+// By the name's key (the lock file in the application folder). Never
+// destroyed, so a handle closed late in the exit still finds it.
 std::map<std::string, Owned>& g_owned = *new std::map<std::string, Owned>;
 
-// Gives up an owned name (caller holds g_lock): the file is removed while
-// it is still locked, so a program that opened it meanwhile finds its lock
-// on a removed file and opens again; then the lock ends. Only the file this
-// program locked is removed, not one that has taken its name since. A forked
-// child only closes its copy of the descriptor: the name stays its parent's.
-void giveUp(std::map<std::string, Owned>::iterator it)
+// Lets go of a lock file: it is removed while it is still locked, so a
+// program that opened it meanwhile finds its lock on a removed file and
+// opens again; then the lock ends. Only the file this program locked is
+// removed, not one that has taken its name since. A forked child only
+// closes its copy of the descriptor: the name stays its parent's.
+void release(const Held& held, pid_t owner)
 {
     struct stat locked;
     struct stat named;
-    if (it->second.owner == ::getpid() && ::fstat(it->second.lockFd, &locked) == 0 &&
-        ::stat(it->first.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
+    if (owner == ::getpid() && ::fstat(held.fd, &locked) == 0 &&
+        ::stat(held.path.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
         locked.st_dev == named.st_dev) {
-        ::unlink(it->first.c_str());
+        ::unlink(held.path.c_str());
     }
-    ::close(it->second.lockFd);
+    ::close(held.fd);
+}
+
+// Gives up an owned name (caller holds g_lock).
+void giveUp(std::map<std::string, Owned>::iterator it)
+{
+    for (const Held& held : it->second.files) {
+        release(held, it->second.owner);
+    }
     g_owned.erase(it);
 }
 
@@ -116,19 +131,25 @@ std::string lockFolder(std::string* why)
     return folder;
 }
 
-// The lock file of a name in this application folder: the name with
-// everything but letters, digits, '-' and '.' made '_' and cut to 64
-// characters, then a hash of the folder and the whole name (so
-// "Local\\Game" is "Local_Game-<16 hex digits>.lock").
-std::string lockFileFor(const std::string& folder, const std::u16string& name)
+// The application folder, resolved so that each way of naming it gives
+// the same path.
+std::string applicationFolder()
 {
-    std::string utf8 = wince_text::toUtf8(name);
     std::error_code error;
     std::string application = wince_path::applicationFolder();
     std::filesystem::path canonical = std::filesystem::weakly_canonical(application, error);
-    if (!error) {
-        application = canonical.string();
-    }
+    return error ? application : canonical.string();
+}
+
+// The lock file of a name in this application folder, in folder: the name
+// with everything but letters, digits, '-' and '.' made '_' and cut to 64
+// characters, then a hash of the application folder and the whole name (so
+// "Local\\Game" is "Local_Game-<16 hex digits>.lock"), after prefix.
+std::string lockFileFor(const std::string& folder, const std::u16string& name,
+                        const char* prefix = "")
+{
+    std::string utf8 = wince_text::toUtf8(name);
+    std::string application = applicationFolder();
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (char c : application + '\0' + utf8) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -141,15 +162,26 @@ std::string lockFileFor(const std::string& folder, const std::u16string& name)
     }
     char digits[17];
     std::snprintf(digits, sizeof(digits), "%016llx", static_cast<unsigned long long>(hash));
-    return folder + "/" + file + "-" + digits + ".lock";
+    return folder + "/" + prefix + file + "-" + digits + ".lock";
+}
+
+// The name's lock file in the application folder itself: every copy
+// started from the folder finds it, whatever its environment or user.
+std::string folderLockFileFor(const std::u16string& name)
+{
+    return lockFileFor(applicationFolder(), name, ".");
 }
 
 // Opens and locks the lock file: its descriptor, -1 when another program
-// holds it, -2 (errno set) when it cannot be made.
+// holds it, -2 (errno set) when it cannot be made. One that another user
+// made is opened for reading, which is enough to lock it.
 int lockFile(const std::string& path)
 {
     for (;;) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno == EACCES) {
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        }
         if (fd < 0) {
             return -2;
         }
@@ -173,16 +205,24 @@ int lockFile(const std::string& path)
 
 namespace wince {
 
-std::string lockFileOf(const char16_t* name)
+std::vector<std::string> lockFilesOf(const char16_t* name)
 {
+    std::u16string key = name ? name : u"";
+    std::vector<std::string> files;
     std::string why;
     std::string folder = lockFolder(&why);
-    return folder.empty() ? std::string() : lockFileFor(folder, name ? name : u"");
+    if (!folder.empty()) {
+        files.push_back(lockFileFor(folder, key));
+    }
+    files.push_back(folderLockFileFor(key));
+    return files;
 }
 
 }  // namespace wince
 
 // ---- CreateMutexW -----------------------------------------------------------
+// The name is owned by the program that locks every lock file of it that can
+// be made; it fails only when none can.
 HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
 {
     std::u16string key = name ? name : u"";
@@ -190,37 +230,42 @@ HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
     if (key.empty()) {
         return KernelObject::openHandle(new MutexObject(""));
     }
-    std::string why;
-    std::string folder = lockFolder(&why);
-    if (folder.empty()) {
-        std::fprintf(stderr, "CreateMutexW: no lock file for \"%s\": %s\n",
-                     wince_text::toUtf8(key).c_str(), why.c_str());
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return nullptr;
-    }
-    std::string path = lockFileFor(folder, key);
-    auto owned = g_owned.find(path);
+    std::string ownedKey = folderLockFileFor(key);
+    auto owned = g_owned.find(ownedKey);
     if (owned != g_owned.end()) {
         ++owned->second.handles;
-        HANDLE handle = KernelObject::openHandle(new MutexObject(path));
+        HANDLE handle = KernelObject::openHandle(new MutexObject(ownedKey));
         SetLastError(ERROR_ALREADY_EXISTS);
         return handle;
     }
-    int fd = lockFile(path);
-    if (fd == -2) {
-        std::fprintf(stderr, "CreateMutexW: no lock file for \"%s\": %s: %s\n",
-                     wince_text::toUtf8(key).c_str(), path.c_str(), std::strerror(errno));
-        SetLastError(ERROR_ACCESS_DENIED);
+    std::string why;
+    bool noFolder = lockFolder(&why).empty();
+    std::vector<Held> held;
+    for (const std::string& path : wince::lockFilesOf(name)) {
+        int fd = lockFile(path);
+        if (fd == -1) {  // another program of this folder owns the name
+            for (const Held& mine : held) {
+                release(mine, ::getpid());
+            }
+            HANDLE handle = KernelObject::openHandle(new MutexObject(""));
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return handle;
+        }
+        if (fd == -2) {
+            why += (why.empty() ? "" : "; ") + path + ": " + std::strerror(errno);
+            continue;
+        }
+        held.push_back({path, fd});
+    }
+    if (held.empty()) {
+        std::fprintf(stderr, "CreateMutexW: no lock file for \"%s\": %s\n",
+                     wince_text::toUtf8(key).c_str(), why.c_str());
+        SetLastError(noFolder ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
         return nullptr;
-    }
-    if (fd == -1) {  // another program of this folder owns the name
-        HANDLE handle = KernelObject::openHandle(new MutexObject(""));
-        SetLastError(ERROR_ALREADY_EXISTS);
-        return handle;
     }
     static bool releasesAtExit = std::atexit(&releaseAllAtExit) == 0;
     (void)releasesAtExit;
-    g_owned[path] = Owned{1, fd, ::getpid()};
+    g_owned[ownedKey] = Owned{1, std::move(held), ::getpid()};
     SetLastError(ERROR_SUCCESS);
-    return KernelObject::openHandle(new MutexObject(path));
+    return KernelObject::openHandle(new MutexObject(ownedKey));
 }

@@ -5,12 +5,15 @@
 
 #include <semaphore.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,11 +44,14 @@ std::array<std::atomic<bool>, 256> g_keyDown{};
 // The handler only notes the first signal and posts a semaphore, both safe in
 // a handler. A watcher thread, started with SDL, waits on the semaphore and
 // wakes the UI thread; the UI thread closes its first window when it next
-// gathers input (pumpEvents), the way SDL_QUIT does. A second signal, when
-// the first has not ended the program, ends it by the signal's own action.
+// gathers input (pumpEvents), the way SDL_QUIT does. A repeat within the
+// grace time is the same request delivered again (a supervisor that signals
+// the child and then its group); a later one, when the first has not ended
+// the program, ends it by the signal's own action.
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 std::atomic<bool> g_catchingEndSignals{false};
 std::atomic<int> g_endSignal{0};  // the first one noted; 0 none
+std::atomic<int64_t> g_endSignalAt{0};  // its monotonic time in ns; 0 none
 bool g_endSignalPosted = false;   // UI thread only
 sem_t g_endSignalNoted;
 // Made by the UI thread and joined at the exit, before the exit takes down
@@ -55,13 +61,32 @@ pid_t g_endSignalWatcherOwner = 0;
 std::atomic<bool> g_endSignalWatcherStops{false};
 
 static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free flag");
+static_assert(std::atomic<int64_t>::is_always_lock_free, "the handler needs a lock-free time");
+
+// clock_gettime is safe in a handler.
+int64_t monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 void onEndSignal(int signal)
 {
     int interrupted = errno;  // of the code the signal interrupted
+    // The first to come sets the time, before any repeat can look at it.
+    int64_t at = monotonicNanoseconds();
+    int64_t unset = 0;
+    g_endSignalAt.compare_exchange_strong(unset, at);
     int none = 0;
     if (g_endSignal.compare_exchange_strong(none, signal)) {
         sem_post(&g_endSignalNoted);
+        errno = interrupted;
+        return;
+    }
+    constexpr int64_t grace =
+        std::chrono::nanoseconds(wince::kRepeatedEndSignalGrace).count();
+    if (at - g_endSignalAt.load() < grace) {
         errno = interrupted;
         return;
     }

@@ -10,13 +10,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "hal/hal.h"
 #include "support/HalTestSupport.h"
+#include "support/NameHeldElsewhere.h"
 #include "support/AppFolder.h"
 #include "support/RecordingRuntime.h"
 #include "wince/clock.h"
@@ -288,8 +291,10 @@ TEST(StartupDeathTest, AnEndSignalClosesTheWindowOfAnIdleProgram)
 
 // A program that does not act on an end signal (here it has no message loop
 // at all, as one stuck before its loop looks again) still ends at a second
-// one, by that signal's default action.
-TEST(StartupDeathTest, ASecondEndSignalEndsAProgramThatDidNotActOnTheFirst)
+// one past the grace time, by that signal's default action; a repeat within
+// it (a supervisor signalling the child and then its group) is the same
+// request, and the program goes on to its orderly end.
+TEST(StartupDeathTest, ASecondEndSignalEndsAProgramThatDidNotActOnTheFirstOnlyPastTheGrace)
 {
     const std::pair<int, int> signals[] = {
         {SIGTERM, SIGTERM}, {SIGINT, SIGINT}, {SIGHUP, SIGHUP}, {SIGHUP, SIGTERM}};
@@ -299,11 +304,22 @@ TEST(StartupDeathTest, ASecondEndSignalEndsAProgramThatDidNotActOnTheFirst)
                 wince::catchEndSignals();
                 kill(getpid(), first);
                 kill(getpid(), second);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "a repeat: " << strsignal(first) << ", then " << strsignal(second);
+        EXPECT_EXIT(
+            {
+                wince::catchEndSignals();
+                kill(getpid(), first);
+                std::this_thread::sleep_for(wince::kRepeatedEndSignalGrace +
+                                            std::chrono::milliseconds(100));
+                kill(getpid(), second);
                 std::this_thread::sleep_for(std::chrono::seconds(10));
                 std::_Exit(0);
             },
             ::testing::KilledBySignal(second), "")
-            << strsignal(first) << ", then " << strsignal(second);
+            << "past the grace: " << strsignal(first) << ", then " << strsignal(second);
     }
 }
 
@@ -342,44 +358,44 @@ TEST(Startup, SecondInstanceInTheSameFolderReturnsOne)
 {
     AppFolder app;
     app.writeAppProperties("MIDlet-Name: Solo\n");
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    pid_t first = fork();
-    if (first == 0) {
-        // The first instance: holds the name until told to stop.
-        HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Solo");
-        char byte = mutex && GetLastError() == 0 ? 'y' : 'n';
-        (void)!write(ready[1], &byte, 1);
-        (void)!read(release[0], &byte, 1);
-        CloseHandle(mutex);
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    ASSERT_EQ(byte, 'y');
+    // The first instance holds the name.
+    vxtest::NameHeldElsewhere first(u"Local\\Solo");
+    ASSERT_TRUE(first.held());
     RecordingRuntime runtime;
     EXPECT_EQ(runtime.run([] {}), 1);
     EXPECT_TRUE(runtime.bootClass().empty());  // never booted
-    (void)!write(release[1], &byte, 1);
-    int status = 0;
-    waitpid(first, &status, 0);
 }
 
-TEST(Startup, ALockThatCannotBeMadeIsToldAndTheProgramRuns)
+// A lock file that cannot be made is done without while the other holds the
+// name; only when none can is the user told, and the program still runs.
+TEST(Startup, ALockThatCannotBeMadeIsDoneWithoutAndToldOnlyWhenNoneCan)
 {
-    AppFolder app;
-    app.write("not-a-folder", "");
-    vxtest::ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", nullptr);
-    vxtest::ScopedEnv temporaryFolder("TMPDIR", (app.path() + "/not-a-folder").c_str());
-    RecordingRuntime runtime;
-    ::testing::internal::CaptureStderr();
-    int result = runtime.run([&] { bootThenClose(runtime); });
-    std::string told = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(result, 0);
-    EXPECT_FALSE(runtime.bootClass().empty());
-    EXPECT_NE(told.find("another copy may run at the same time"), std::string::npos) << told;
+    for (bool inFolderToo : {false, true}) {
+        SCOPED_TRACE(inFolderToo ? "neither lock" : "no runtime folder");
+        AppFolder app;
+        app.write("not-a-folder", "");
+        vxtest::ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", nullptr);
+        vxtest::ScopedEnv temporaryFolder("TMPDIR", (app.path() + "/not-a-folder").c_str());
+        const char16_t* name = u"Local\\_TQ_set_your_MIDlet-Name";
+        std::vector<std::string> files = wince::lockFilesOf(name);
+        ASSERT_EQ(files.size(), 1u) << "only the application folder's";
+        if (inFolderToo)
+            std::filesystem::create_directory(files[0]);
+        RecordingRuntime runtime;
+        DWORD mutexError = 0;
+        runtime.onBoot([&] { mutexError = heldMutexError(name); });
+        ::testing::internal::CaptureStderr();
+        int result = runtime.run([&] { bootThenClose(runtime); });
+        std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(runtime.bootClass().empty());
+        EXPECT_EQ(told.find("another copy may run at the same time") != std::string::npos,
+                  inFolderToo)
+            << told;
+        if (!inFolderToo) {
+            EXPECT_EQ(mutexError, ERROR_ALREADY_EXISTS);
+        }
+    }
 }
 
 bool exists(const std::string& file)
@@ -387,37 +403,78 @@ bool exists(const std::string& file)
     return !file.empty() && std::filesystem::exists(file);
 }
 
+bool anyExists(const std::vector<std::string>& files)
+{
+    return std::any_of(files.begin(), files.end(), exists);
+}
+
+bool allExist(const std::vector<std::string>& files)
+{
+    return std::all_of(files.begin(), files.end(), exists);
+}
+
 TEST(Startup, ALockFileLastsWhileItsNameIsOwned)
 {
     AppFolder app;
-    std::string file = wince::lockFileOf(u"Local\\Owned");
-    ASSERT_FALSE(file.empty());
-    EXPECT_FALSE(exists(file));
+    std::vector<std::string> files = wince::lockFilesOf(u"Local\\Owned");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1].rfind(app.path() + "/.", 0), 0u) << files[1];
+    EXPECT_FALSE(anyExists(files));
     HANDLE first = CreateMutexW(nullptr, FALSE, u"Local\\Owned");
     HANDLE second = CreateMutexW(nullptr, FALSE, u"Local\\Owned");
-    EXPECT_TRUE(exists(file));
+    EXPECT_TRUE(allExist(files));
     CloseHandle(first);
-    EXPECT_TRUE(exists(file)) << "a handle is still open";
+    EXPECT_TRUE(allExist(files)) << "a handle is still open";
     CloseHandle(second);
-    EXPECT_FALSE(exists(file));
+    EXPECT_FALSE(anyExists(files));
 }
 
-// The lock file was removed behind this program's back and another program
+// A lock file was removed behind this program's back and another program
 // locks a new one of that name: closing the name leaves the other's file.
 TEST(Startup, ClosingANameLeavesALockFileThatIsNotThisPrograms)
 {
     AppFolder app;
-    std::string file = wince::lockFileOf(u"Local\\Replaced");
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Replaced");
-    ASSERT_TRUE(exists(file));
-    std::filesystem::remove(file);
-    int other = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    CloseHandle(mutex);
-    EXPECT_TRUE(exists(file));
-    ::close(other);
-    std::filesystem::remove(file);
+    for (const std::string& file : wince::lockFilesOf(u"Local\\Replaced")) {
+        SCOPED_TRACE(file);
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Replaced");
+        ASSERT_TRUE(exists(file));
+        std::filesystem::remove(file);
+        int other = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        CloseHandle(mutex);
+        EXPECT_TRUE(exists(file));
+        ::close(other);
+        std::filesystem::remove(file);
+    }
+}
+
+// Copies of one folder with different runtime and temporary folders (a
+// desktop session and a login by ssh, say) still find each other: the lock
+// file in the application folder holds.
+TEST(Startup, ANameOwnedInAnotherEnvironmentIsFoundThroughTheApplicationFolder)
+{
+    AppFolder app;
+    std::string theirs = app.path() + "/runtime-a";
+    std::string mine = app.path() + "/runtime-b";
+    for (const std::string& folder : {theirs, mine}) {
+        std::filesystem::create_directory(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    }
+    vxtest::NameHeldElsewhere owner(u"Local\\Shared",
+                                    {{"XDG_RUNTIME_DIR", theirs}, {"TMPDIR", theirs}});
+    ASSERT_TRUE(owner.held());
+    {
+        vxtest::ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", mine.c_str());
+        vxtest::ScopedEnv temporaryFolder("TMPDIR", mine.c_str());
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Shared");
+        EXPECT_NE(mutex, nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+        CloseHandle(mutex);
+        EXPECT_TRUE(std::filesystem::is_empty(mine)) << "nothing of the name left here";
+    }
+    EXPECT_TRUE(std::filesystem::exists(wince::lockFilesOf(u"Local\\Shared").back()))
+        << "the owner's file stays";
 }
 
 // A program that ends without closing the name (a fatal error, an exit from
@@ -443,21 +500,21 @@ TEST(StartupDeathTest, AnExitGivesUpTheNamesThisProgramOwnsOnly)
     // Children forked from here, in this folder.
     DeathTestStyle forked("fast");
     AppFolder app;
-    std::string file = wince::lockFileOf(u"Local\\Exiting");
+    std::vector<std::string> files = wince::lockFilesOf(u"Local\\Exiting");
     EXPECT_EXIT(
         {
             HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Exiting");
-            std::exit(mutex && GetLastError() == ERROR_SUCCESS && exists(file) ? 0 : 2);
+            std::exit(mutex && GetLastError() == ERROR_SUCCESS && allExist(files) ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_FALSE(exists(file));
+    EXPECT_FALSE(anyExists(files));
 
     HANDLE owned = CreateMutexW(nullptr, FALSE, u"Local\\Exiting");
     ASSERT_EQ(GetLastError(), ERROR_SUCCESS);
     EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "");
-    EXPECT_TRUE(exists(file));
+    EXPECT_TRUE(allExist(files));
     CloseHandle(owned);
-    EXPECT_FALSE(exists(file));
+    EXPECT_FALSE(anyExists(files));
 }
 
 TEST(Startup, InstancesInDifferentFoldersRunSideBySide)

@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/AppFolder.h"
 #include "support/HalTestSupport.h"
+#include "support/NameHeldElsewhere.h"
 #include "wince/file.h"
 #include "wince/mutex.h"
 #include "wince/power.h"
@@ -213,51 +216,6 @@ TEST(Mutexes, AnyFolderAndNameHoldsAgainstAnotherProcess)
     }
 }
 
-// Another process that owns a name from the start, so this one knows of it
-// only through the lock: made in the folder named by VEXALON_APP_DIR, held
-// until release() or destruction.
-class NameHeldElsewhere {
-public:
-    explicit NameHeldElsewhere(const std::u16string& name)
-    {
-        if (pipe(ready_) != 0 || pipe(release_) != 0) {
-            return;
-        }
-        child_ = fork();
-        if (child_ == 0) {
-            HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
-            char byte = mutex && GetLastError() == ERROR_SUCCESS ? 'y' : 'n';
-            (void)!write(ready_[1], &byte, 1);
-            (void)!read(release_[0], &byte, 1);
-            CloseHandle(mutex);
-            _exit(0);
-        }
-        char byte = 0;
-        held_ = read(ready_[0], &byte, 1) == 1 && byte == 'y';
-    }
-    ~NameHeldElsewhere() { release(); }
-
-    bool held() const { return held_; }
-
-    void release()
-    {
-        if (child_ > 0) {
-            (void)!write(release_[1], "x", 1);
-            waitpid(child_, nullptr, 0);
-            child_ = -1;
-            for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) {
-                close(fd);
-            }
-        }
-    }
-
-private:
-    int ready_[2] = {-1, -1};
-    int release_[2] = {-1, -1};
-    pid_t child_ = -1;
-    bool held_ = false;
-};
-
 // This process's CreateMutexW's last error for the name (the handle closed).
 DWORD lastErrorHere(const std::u16string& name)
 {
@@ -279,7 +237,7 @@ TEST(Mutexes, ANameHeldByAnotherProcessIsRefusedInItsFolderOnly)
         AppFolder app;
         std::string folder = c.folderExists ? app.path() : app.path() + "/missing";
         vxtest::ScopedEnv applicationFolder("VEXALON_APP_DIR", folder.c_str());
-        NameHeldElsewhere holder(c.name);
+        vxtest::NameHeldElsewhere holder(c.name);
         ASSERT_TRUE(holder.held()) << c.what;
         EXPECT_EQ(lastErrorHere(c.name), ERROR_ALREADY_EXISTS) << c.what;
         EXPECT_EQ(lastErrorHere(c.name + u"x"), ERROR_SUCCESS) << c.what << ", longer name";
@@ -292,12 +250,17 @@ TEST(Mutexes, ANameHeldByAnotherProcessIsRefusedInItsFolderOnly)
     }
 }
 
+// Neither lock file can be made: no runtime folder, and a folder where the
+// application folder's lock file would be.
 TEST(Mutexes, ALockThatCannotBeMadeIsToldAndGivesNull)
 {
     AppFolder app;
     app.write("not-a-folder", "");
     vxtest::ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", nullptr);
     vxtest::ScopedEnv temporaryFolder("TMPDIR", (app.path() + "/not-a-folder").c_str());
+    std::vector<std::string> files = wince::lockFilesOf(u"Local\\Game");
+    ASSERT_EQ(files.size(), 1u);
+    std::filesystem::create_directory(files[0]);
     ::testing::internal::CaptureStderr();
     SetLastError(0xDEADBEEF);
     HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Game");
@@ -308,6 +271,7 @@ TEST(Mutexes, ALockThatCannotBeMadeIsToldAndGivesNull)
     EXPECT_NE(told.find("CreateMutexW: no lock file for \"Local\\Game\""), std::string::npos)
         << told;
     EXPECT_NE(told.find("not-a-folder"), std::string::npos) << told;
+    EXPECT_NE(told.find(files[0] + ": Is a directory"), std::string::npos) << told;
 }
 
 TEST(MessageQueues, ClosingWakesAReaderAtOnce)

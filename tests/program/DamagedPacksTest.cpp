@@ -17,6 +17,7 @@
 namespace damaged_packs {
 
 using game_program::GameRun;
+using game_program::RunOptions;
 using game_program::copyGame;
 using game_program::hasSanitizerReport;
 using game_program::readFile;
@@ -156,11 +157,12 @@ TEST(DamagedPacksTest, ASignalWhileLoadingOrPlayingEndsWithZeroAndKeepsTheSave)
     std::string database = app.path() + "/database";
     // While loading: as soon as the save has been read, before the first
     // scene is in.
-    GameRun loading = runGame(app, [&](double) { return std::filesystem::exists(database); });
+    auto saveRead = [&](double) { return std::filesystem::exists(database); };
+    GameRun loading = runGame(app, RunOptions().signalWhen(saveRead));
     // Playing: the opening scenes run.
-    GameRun playing = runGame(app, [](double up) { return up > 2; });
+    GameRun playing = runGame(app, RunOptions().signalWhen([](double up) { return up > 2; }));
     // The save the two runs left reads back without a word.
-    GameRun again = runGame(app, [](double up) { return up > 1; });
+    GameRun again = runGame(app, RunOptions().signalWhen([](double up) { return up > 1; }));
     for (const GameRun* run : {&loading, &playing, &again}) {
         EXPECT_FALSE(run->frozen);
         EXPECT_EQ(run->status, 0);

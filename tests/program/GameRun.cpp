@@ -1,17 +1,21 @@
 #include "GameRun.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,63 +50,159 @@ bool isUp(pid_t pid)
 
 namespace {
 
-// The threads of a program, and whether it catches the signal, from its
-// /proc status; false when the program is gone.
-bool readCaught(pid_t pid, int signal, bool* caught, int* threads)
+// What the runs look at in a program's /proc status.
+struct ProcStatus {
+    int threads = 0;
+    uint64_t caught = 0;   // the signals it has handlers for
+    uint64_t pending = 0;  // sent to the program and not yet taken
+};
+
+// False when the program is gone.
+bool readStatus(pid_t pid, ProcStatus* status)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     bool read = false;
+    auto mask = [&](size_t from) { return std::stoull(line.substr(from), nullptr, 16); };
     while (std::getline(in, line)) {
         if (line.rfind("Threads:", 0) == 0) {
-            *threads = std::stoi(line.substr(8));
+            status->threads = std::stoi(line.substr(8));
+        } else if (line.rfind("ShdPnd:", 0) == 0) {
+            status->pending = mask(7);
         } else if (line.rfind("SigCgt:", 0) == 0) {
-            *caught = (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+            status->caught = mask(7);
             read = true;
         }
     }
     return read;
 }
 
-// Runs the game; with whenCaught, the signal is sent the moment the program
-// catches it, else as signalWhen says.
-GameRun spawnAndWatch(const AppFolder& app, const std::function<bool(double)>& signalWhen,
-                      int signal, bool whenCaught)
+uint64_t bit(int signal)
 {
+    return uint64_t(1) << (signal - 1);
+}
+
+// Sends the signal times times, each once the one before has been taken
+// (a signal sent while one of its kind is pending merges with it), or the
+// program is taken for frozen.
+void sendTimes(pid_t pid, int signal, int times, Clock::time_point frozen)
+{
+    for (int i = 0; i < times; i++) {
+        ProcStatus status;
+        while (i > 0 && readStatus(pid, &status) && (status.pending & bit(signal)) &&
+               Clock::now() < frozen) {
+            std::this_thread::yield();
+        }
+        kill(pid, signal);
+    }
+}
+
+// This process's environment with each "NAME=value" of changes in place of
+// its NAME.
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes)
+{
+    std::vector<std::string> all;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string_view text(*entry);
+        bool changed = std::any_of(changes.begin(), changes.end(), [&](const std::string& c) {
+            return text.substr(0, text.find('=') + 1) == c.substr(0, c.find('=') + 1);
+        });
+        if (!changed)
+            all.emplace_back(text);
+    }
+    all.insert(all.end(), changes.begin(), changes.end());
+    return all;
+}
+
+constexpr int kNotTraced = 126;  // the child's code when it cannot be traced
+
+// Starts the game with its output to the files; traced, it stops at its
+// start under this process's trace. -1 when it cannot be started.
+pid_t startGame(const std::vector<std::string>& environment, const std::string& out,
+            const std::string& err, bool traced)
+{
+    // All made before the fork: the child only calls what is safe there.
+    std::vector<char*> envp;
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(VX_GAME_BINARY), nullptr};
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0)
+        _exit(127);
+    close(outFd);
+    close(errFd);
+    if (traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+        _exit(kNotTraced);
+    execve(VX_GAME_BINARY, argv, envp.data());
+    _exit(127);
+}
+
+// Follows the traced program from one system call to the next until it
+// catches the signal, then sends it and lets the program go. It is stopped
+// at each look, so the signal finds it as /proc showed it: just past
+// putting its handler in place. The program's wait status when it ended
+// before that.
+std::optional<int> signalOnceCaught(pid_t pid, int signal, GameRun* run)
+{
+    int status = 0;
+    if (waitpid(pid, &status, __WALL) != pid)
+        return status;
+    if (!WIFSTOPPED(status))  // not started, or not traced
+        return status;
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+           PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+    int deliver = 0;
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, pid, nullptr, deliver) != 0 ||
+            waitpid(pid, &status, __WALL) != pid || !WIFSTOPPED(status)) {
+            return status;
+        }
+        deliver = 0;
+        int stop = WSTOPSIG(status);
+        if (stop == (SIGTRAP | 0x80)) {
+            ProcStatus now;
+            if (readStatus(pid, &now) && (now.caught & bit(signal))) {
+                kill(pid, signal);  // pending until the program goes on
+                ptrace(PTRACE_DETACH, pid, nullptr, 0);
+                run->signalled = true;
+                run->upWhenSignalled = now.threads >= 2;
+                return std::nullopt;
+            }
+        } else if (status >> 16 == 0) {  // a signal of the program's own, not a trace event
+            deliver = stop;
+        }
+    }
+}
+
+// Runs the game; traced, the signal is sent the moment the program catches
+// it, else as the options say.
+GameRun spawnAndWatch(const AppFolder& app, const RunOptions& options, bool traced)
+{
+    const std::function<bool(double)>& signalWhen = options.when;
+    int signal = options.signal;
     GameRun run;
     // Runs at the same time in one folder each have their own.
     static std::atomic<int> runs{0};
     std::string number = std::to_string(++runs);
     std::string out = app.path() + "/stdout-" + number + ".txt";
     std::string err = app.path() + "/stderr-" + number + ".txt";
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char* argv[] = {const_cast<char*>(VX_GAME_BINARY), nullptr};
     Clock::time_point start = Clock::now();
-    pid_t pid = -1;
-    int spawned = posix_spawn(&pid, VX_GAME_BINARY, &files, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) {
+    pid_t pid = startGame(environmentWith(options.environment), out, err, traced);
+    if (pid < 0) {
         ADD_FAILURE() << "cannot start " << VX_GAME_BINARY;
         return run;
     }
-    // Polled without a pause: the signal goes at the first instruction that
-    // can take it.
-    bool caught = false;
-    int threads = 0;
-    while (whenCaught && !caught && Clock::now() - start < kFrozen &&
-           readCaught(pid, signal, &caught, &threads)) {
-    }
-    if (caught) {
-        kill(pid, signal);
-        run.signalled = true;
-        run.upWhenSignalled = threads >= 2;
-    }
+    std::optional<int> ended;
+    if (traced)
+        ended = signalOnceCaught(pid, signal, &run);
     std::optional<Clock::time_point> up;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    int status = ended.value_or(0);
+    while (!ended && waitpid(pid, &status, WNOHANG) == 0) {
         if (Clock::now() - start > kFrozen) {
             run.frozen = true;
             kill(pid, SIGKILL);
@@ -114,13 +214,14 @@ GameRun spawnAndWatch(const AppFolder& app, const std::function<bool(double)>& s
         if (up && !run.signalled &&
             signalWhen(std::chrono::duration<double>(Clock::now() - *up).count())) {
             run.upWhenSignalled = true;
-            kill(pid, signal);
+            sendTimes(pid, signal, options.times, start + kFrozen);
             run.signalled = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.untraceable = traced && !run.signalled && run.status == kNotTraced;
     run.out = readFile(out);
     run.err = readFile(err);
     return run;
@@ -128,14 +229,14 @@ GameRun spawnAndWatch(const AppFolder& app, const std::function<bool(double)>& s
 
 } // namespace
 
-GameRun runGame(const AppFolder& app, const std::function<bool(double)>& signalWhen, int signal)
+GameRun runGame(const AppFolder& app, const RunOptions& options)
 {
-    return spawnAndWatch(app, signalWhen, signal, false);
+    return spawnAndWatch(app, options, false);
 }
 
 GameRun runGameSignalledOnceCaught(const AppFolder& app, int signal)
 {
-    return spawnAndWatch(app, nullptr, signal, true);
+    return spawnAndWatch(app, RunOptions().sending(signal), true);
 }
 
 bool hasSanitizerReport(const std::string& text)

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/AppFolder.h"
 
@@ -19,6 +21,7 @@ struct GameRun {
     double seconds = 0;
     bool signalled = false;
     bool upWhenSignalled = false;
+    bool untraceable = false;  // the machine does not let a test trace its child
     std::string out;
     std::string err;
 };
@@ -32,15 +35,43 @@ void copyGame(const vxtest::AppFolder& app);
 // by then, and with it the handling of signals.
 bool isUp(pid_t pid);
 
+// How runGame runs the game, set as RunOptions().signalWhen(...).sending(...).
+struct RunOptions {
+    // With when, the signal is sent once the program is up and when, given
+    // the seconds since then, holds.
+    std::function<bool(double)> when;
+    int signal = SIGTERM;
+    int times = 1;  // the signal sent this many times, back to back
+    // Each "NAME=value" in place of this process's NAME.
+    std::vector<std::string> environment;
+
+    RunOptions& signalWhen(std::function<bool(double)> up)
+    {
+        when = std::move(up);
+        return *this;
+    }
+    RunOptions& sending(int sent, int count = 1)
+    {
+        signal = sent;
+        times = count;
+        return *this;
+    }
+    RunOptions& in(std::vector<std::string> changes)
+    {
+        environment = std::move(changes);
+        return *this;
+    }
+};
+
 // Runs the game in app's folder (the environment names it) on SDL's dummy
-// drivers. With signalWhen, the signal is sent once the program is up and
-// signalWhen, given the seconds since then, holds.
-GameRun runGame(const vxtest::AppFolder& app, const std::function<bool(double)>& signalWhen = nullptr,
-                int signal = SIGTERM);
-// Runs the game as runGame does and sends the signal the moment the
-// program catches it (its handler is in place), long before it is up. A
-// signal sent before that finds the program still being loaded and linked,
-// before any of its code runs, and takes the signal's default action.
+// drivers.
+GameRun runGame(const vxtest::AppFolder& app, const RunOptions& options = {});
+// Runs the game as runGame does, traced from its start, and sends the
+// signal at the system call that puts its handler in place, while the
+// program is stopped there: long before it is up, however the machine
+// orders the two processes. A signal sent before that would find the
+// program still being loaded and linked, before any of its code runs, and
+// take the signal's default action.
 GameRun runGameSignalledOnceCaught(const vxtest::AppFolder& app, int signal);
 
 // What a sanitizer says when it finds a fault.

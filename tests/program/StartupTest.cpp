@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -18,6 +19,7 @@
 namespace startup_program {
 
 using game_program::GameRun;
+using game_program::RunOptions;
 using game_program::copyGame;
 using game_program::hasSanitizerReport;
 using game_program::runGame;
@@ -34,10 +36,10 @@ std::vector<std::string> leftLockFiles()
 {
     std::vector<std::string> left;
     for (const char16_t* name : kLockNames) {
-        std::string file = wince::lockFileOf(name);
-        EXPECT_FALSE(file.empty());
-        if (std::filesystem::exists(file))
-            left.push_back(file);
+        for (const std::string& file : wince::lockFilesOf(name)) {
+            if (std::filesystem::exists(file))
+                left.push_back(file);
+        }
     }
     return left;
 }
@@ -129,45 +131,83 @@ TEST(StartupTest, TheUncaughtHandlersLineIsFollowedByTheStackTrace)
     EXPECT_EQ(said[2], "    at <unknown>");
 }
 
+// A second copy of one folder ends with 1 and its line, and the first plays
+// on to a clean end, also when the second comes from another session (by
+// ssh, sudo or cron) whose runtime and temporary folders differ.
 TEST(StartupTest, ASecondCopyFromTheSameFolderEndsWithOneAndSaysSo)
 {
-    AppFolder app;
-    copyGame(app);
-    std::promise<void> firstUp;
-    std::promise<void> secondDone;
-    std::shared_future<void> done = secondDone.get_future().share();
-    bool told = false;
-    // The first copy runs until the second has ended.
-    auto first = std::async(std::launch::async, [&] {
-        return runGame(app, [&](double) {
-            if (!told) {
-                told = true;
-                firstUp.set_value();
-            }
-            return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        });
-    });
-    bool up = firstUp.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-    GameRun second;
-    if (up)
-        second = runGame(app);
-    secondDone.set_value();
-    GameRun firstRun = first.get();
-    ASSERT_TRUE(up) << "the first copy did not come up";
-    EXPECT_EQ(second.status, 1);
-    std::vector<std::string> said = lines(second.err);
-    ASSERT_EQ(said.size(), 1u) << second.err;
-    EXPECT_EQ(said[0], "Vexalon is running already from " + app.path() + "; this copy ends.");
-    expectCleanEnd(firstRun);
-}
-
-TEST(StartupTest, EndSignalsWhilePlayingEndWithZeroAndKeepTheSave)
-{
-    for (int signal : {SIGHUP, SIGINT}) {
-        SCOPED_TRACE(strsignal(signal));
+    struct Case {
+        const char* what;
+        std::vector<std::string> first;
+        std::vector<std::string> second;  // each a path under the folder
+    };
+    const Case cases[] = {
+        {"one environment", {}, {}},
+        {"another session", {"XDG_RUNTIME_DIR=/session-a", "TMPDIR=/session-a"},
+         {"XDG_RUNTIME_DIR=/session-b", "TMPDIR=/session-b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         AppFolder app;
         copyGame(app);
-        GameRun run = runGame(app, [](double up) { return up > 2; }, signal);
+        auto inFolder = [&](std::vector<std::string> environment) {
+            for (std::string& entry : environment) {
+                size_t value = entry.find('=') + 1;
+                entry.insert(value, app.path());
+                std::string folder = entry.substr(value);
+                std::filesystem::create_directory(folder);
+                std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+            }
+            return environment;
+        };
+        std::vector<std::string> firstEnvironment = inFolder(c.first);
+        std::vector<std::string> secondEnvironment = inFolder(c.second);
+        std::promise<void> firstUp;
+        std::promise<void> secondDone;
+        std::shared_future<void> done = secondDone.get_future().share();
+        bool told = false;
+        // The first copy runs until the second has ended.
+        auto first = std::async(std::launch::async, [&] {
+            auto whenSecondEnded = [&](double) {
+                if (!told) {
+                    told = true;
+                    firstUp.set_value();
+                }
+                return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            };
+            return runGame(app, RunOptions().signalWhen(whenSecondEnded).in(firstEnvironment));
+        });
+        bool up = firstUp.get_future().wait_for(std::chrono::seconds(60)) ==
+                  std::future_status::ready;
+        GameRun second;
+        if (up)
+            second = runGame(app, RunOptions().in(secondEnvironment));
+        secondDone.set_value();
+        GameRun firstRun = first.get();
+        ASSERT_TRUE(up) << "the first copy did not come up";
+        EXPECT_EQ(second.status, 1);
+        std::vector<std::string> said = lines(second.err);
+        ASSERT_EQ(said.size(), 1u) << second.err;
+        EXPECT_EQ(said[0], "Vexalon is running already from " + app.path() + "; this copy ends.");
+        expectCleanEnd(firstRun);
+        EXPECT_TRUE(std::filesystem::exists(app.path() + "/database/store-0"));
+        for (const std::string& entry : firstEnvironment)
+            EXPECT_TRUE(std::filesystem::is_empty(entry.substr(entry.find('=') + 1))) << entry;
+    }
+}
+
+// Also when the signal comes twice at once, as from a supervisor that
+// signals the program and then its group.
+TEST(StartupTest, EndSignalsWhilePlayingEndWithZeroAndKeepTheSave)
+{
+    const std::pair<int, int> sent[] = {{SIGHUP, 1}, {SIGINT, 1}, {SIGHUP, 2}, {SIGTERM, 2}};
+    for (auto [signal, times] : sent) {
+        SCOPED_TRACE(std::string(strsignal(signal)) + " x" + std::to_string(times));
+        AppFolder app;
+        copyGame(app);
+        GameRun run = runGame(app, RunOptions()
+                                       .signalWhen([](double up) { return up > 2; })
+                                       .sending(signal, times));
         EXPECT_TRUE(run.signalled);
         expectCleanEnd(run);
         EXPECT_TRUE(std::filesystem::exists(app.path() + "/database/store-0"));
@@ -182,11 +222,13 @@ TEST(StartupTest, AnEndSignalBeforeTheProgramIsUpEndsItWithZeroAndNothingHalfWri
         AppFolder app;
         copyGame(app);
         GameRun early = runGameSignalledOnceCaught(app, signal);
+        if (early.untraceable)
+            GTEST_SKIP() << "this machine does not let a test trace the program it starts";
         EXPECT_TRUE(early.signalled);
         EXPECT_FALSE(early.upWhenSignalled);
         expectCleanEnd(early);
         // Whatever the early end left, the next start reads without a word.
-        expectCleanEnd(runGame(app, [](double up) { return up > 1; }));
+        expectCleanEnd(runGame(app, RunOptions().signalWhen([](double up) { return up > 1; })));
     }
 }
 
@@ -194,11 +236,12 @@ TEST(StartupTest, AKilledProgramsLockFileIsTakenOverByTheNextStartAndRemoved)
 {
     AppFolder app;
     copyGame(app);
-    GameRun killed = runGame(app, [](double up) { return up > 0.5; }, SIGKILL);
+    GameRun killed =
+        runGame(app, RunOptions().signalWhen([](double up) { return up > 0.5; }).sending(SIGKILL));
     EXPECT_EQ(killed.status, -1);
-    EXPECT_EQ(leftLockFiles().size(), 1u) << "a killed program cannot remove its lock file";
+    EXPECT_EQ(leftLockFiles().size(), 2u) << "a killed program cannot remove its lock files";
     // The kill may have cut the save short, which the next start may tell.
-    GameRun next = runGame(app, [](double up) { return up > 0.5; });
+    GameRun next = runGame(app, RunOptions().signalWhen([](double up) { return up > 0.5; }));
     EXPECT_EQ(next.status, 0);
     EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());
 }

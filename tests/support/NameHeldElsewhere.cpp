@@ -1,0 +1,52 @@
+#include "support/NameHeldElsewhere.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "wince/mutex.h"
+
+namespace vxtest {
+
+NameHeldElsewhere::NameHeldElsewhere(const std::u16string& name,
+                                     const std::vector<std::pair<std::string, std::string>>& environment)
+{
+    if (pipe(ready_) != 0 || pipe(release_) != 0) {
+        return;
+    }
+    child_ = fork();
+    if (child_ == 0) {
+        for (const auto& [variable, value] : environment) {
+            setenv(variable.c_str(), value.c_str(), 1);
+        }
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+        char byte = mutex && GetLastError() == ERROR_SUCCESS ? 'y' : 'n';
+        (void)!write(ready_[1], &byte, 1);
+        (void)!read(release_[0], &byte, 1);
+        CloseHandle(mutex);
+        _exit(0);
+    }
+    char byte = 0;
+    held_ = child_ > 0 && read(ready_[0], &byte, 1) == 1 && byte == 'y';
+}
+
+NameHeldElsewhere::~NameHeldElsewhere()
+{
+    release();
+}
+
+void NameHeldElsewhere::release()
+{
+    if (child_ <= 0) {
+        return;
+    }
+    (void)!write(release_[1], "x", 1);
+    waitpid(child_, nullptr, 0);
+    child_ = -1;
+    for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) {
+        close(fd);
+    }
+}
+
+}  // namespace vxtest
