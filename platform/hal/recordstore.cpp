@@ -644,3 +644,13 @@ int32_t HAL_getNthRecordID(HALRecordStore* store, int32_t n, int32_t* id)
     *id = ids[static_cast<size_t>(n) - 1];
     return 0;
 }
+
+int32_t HAL_getRecordIDs(HALRecordStore* store, std::vector<int32_t>* ids)
+{
+    if (!store || !ids) {
+        return 2;
+    }
+    HALRecordStore::ViewLock view;
+    *ids = store->recordIds();
+    return 0;
+}

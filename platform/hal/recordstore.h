@@ -21,6 +21,7 @@
 //      waited for while it is held.
 
 #include <cstdint>
+#include <vector>
 
 struct HALRecordStore;
 
@@ -56,6 +57,8 @@ int32_t HAL_getRecordSize(HALRecordStore* store, int32_t id, int32_t* size);
 int32_t HAL_getRecord(HALRecordStore* store, int32_t id, int8_t* buffer, int32_t* length);
 // The id of the n-th record file (1-based, file-system order).
 int32_t HAL_getNthRecordID(HALRecordStore* store, int32_t n, int32_t* id);
+// The ids of all its record files, in that order, as they are at one moment.
+int32_t HAL_getRecordIDs(HALRecordStore* store, std::vector<int32_t>* ids);
 
 // Within the layer: the record-store lock, made at start-up.
 int32_t HAL_createRecordStoreLock();

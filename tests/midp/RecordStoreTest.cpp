@@ -350,9 +350,10 @@ private:
     static inline VMCollectHook previous_ = nullptr;
 };
 
-// Listing the ids while the array for them is allocated: the record deleted
-// meanwhile is left out, and nothing throws.
-TEST_F(RecordStoreTest, AListingTakesInAChangeMadeWhileItsArrayIsAllocated)
+// Listing the ids while the array for them is allocated: the listing is the
+// ids of the moment it began, the record deleted meanwhile among them, and
+// nothing throws.
+TEST_F(RecordStoreTest, AListingIsOneMomentsIdsThoughAChangeLandsWhileItsArrayIsAllocated)
 {
     using Ids = std::vector<int32_t>;
     struct Case {
@@ -385,7 +386,7 @@ TEST_F(RecordStoreTest, AListingTakesInAChangeMadeWhileItsArrayIsAllocated)
         for (const char* text : {"1", "2", "3"})
             store->addRecord(rmsBytes(text), 0, 1);
         try {
-            EXPECT_EQ(c.list(store), (Ids{1, 2}));
+            EXPECT_EQ(c.list(store), (Ids{1, 2, 3}));
         } catch (RecordStoreException* caught) {
             VMPtr<RecordStoreException> e(caught);
             ADD_FAILURE() << vmText(e->toString());

@@ -290,6 +290,9 @@ TEST_F(RecordStores, RecordIdsComeInAscendingOrder)
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 3, 4, 5, 6, 7, 8, 9, 10, 12}));
     EXPECT_EQ(HAL_getNthRecordID(store.get(), 11, &id), 4) << "one past the last";
     EXPECT_EQ(HAL_getNthRecordID(store.get(), 0, &id), 4);
+    std::vector<int32_t> all = {99};
+    EXPECT_EQ(HAL_getRecordIDs(store.get(), &all), 0);
+    EXPECT_EQ(all, ids) << "all at once, the old contents replaced";
 }
 
 TEST_F(RecordStores, GetRecordNeverWritesPastTheRoomGiven)
@@ -360,6 +363,9 @@ TEST_F(RecordStores, NullArgumentsAreRefused)
     EXPECT_EQ(HAL_getRecord(nullptr, 1, &byte, &value), 2);
     EXPECT_EQ(HAL_getRecord(store.get(), 1, &byte, nullptr), 2);
     EXPECT_EQ(HAL_getNthRecordID(nullptr, 1, &value), 2);
+    std::vector<int32_t> ids;
+    EXPECT_EQ(HAL_getRecordIDs(nullptr, &ids), 2);
+    EXPECT_EQ(HAL_getRecordIDs(store.get(), nullptr), 2);
     HAL_closeRecordStore(nullptr);
     EXPECT_EQ(contents(store.get()), (Contents{0, 1, 0, 0, {}})) << "nothing was changed";
     int32_t id = 0;

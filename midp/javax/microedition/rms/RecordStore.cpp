@@ -1,5 +1,8 @@
 #include "javax/microedition/rms/RecordStore.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "hal/recordstore.h"
 #include "java/lang/ArrayIndexOutOfBoundsException.h"
 #include "java/lang/IllegalArgumentException.h"
@@ -342,32 +345,14 @@ VMPtr<RecordEnumeration> RecordStore::enumerateRecords(VMPtr<RecordFilter> filte
 
 VMPtr<RecordStore::IntArray> RecordStore::getRecordIDs()
 {
-    auto numRecords = [this] {
-        checkOpen();
-        int32_t count = 0;
-        if (HAL_getNumRecords(handle, &count) != 0)
-            vm_throwNew<RecordStoreException>();
-        return count;
-    };
-    // An allocation may give the VM lock away, and another thread's change
-    // (or close) may land meanwhile: the array is made again until the count
-    // holds across it. The ids are then read allocating nothing, in one hold
-    // of the VM lock, so they are those of that count.
-    int32_t count = numRecords();
-    VMPtr<IntArray> ids;
-    for (;;) {
-        ids = IntArray::newArray(count);
-        int32_t now = numRecords();
-        if (now == count)
-            break;
-        count = now;
-    }
-    for (int32_t i = 1; i <= count; i++) {
-        int32_t id = 0;
-        if (HAL_getNthRecordID(handle, i, &id) != 0)
-            vm_throwNew<RecordStoreException>();
-        ids->elements()[i - 1] = id;
-    }
+    // One moment's ids, taken before the allocation: it may give the VM lock
+    // away, and another thread's change (or close) may land meanwhile.
+    checkOpen();
+    std::vector<int32_t> listed;
+    if (HAL_getRecordIDs(handle, &listed) != 0)
+        vm_throwNew<RecordStoreException>();
+    VMPtr<IntArray> ids = IntArray::newArray(int32_t(listed.size()));
+    std::copy(listed.begin(), listed.end(), ids->elements());
     return ids;
 }
 
