@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hal/HALGraphics.h"
@@ -226,43 +228,62 @@ std::string withScanRepeated(const std::string& jpeg, int times)
     return out + jpeg.substr(end);
 }
 
-// A figure of /proc/self/status in kilobytes, such as "VmHWM" (the peak of
-// the resident memory); -1 when it cannot be read.
-long statusKilobytes(const std::string& field)
+// The figures of /proc/self/status in kilobytes, such as "VmHWM" (the peak
+// of the resident memory) and "VmRSS", read at one moment; -1 for one that
+// cannot be read.
+std::vector<long> statusKilobytes(const std::vector<std::string>& fields)
 {
+    std::vector<long> figures(fields.size(), -1);
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.compare(0, field.size() + 1, field + ":") == 0) {
-            return std::stol(line.substr(field.size() + 1));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (line.compare(0, fields[i].size() + 1, fields[i] + ":") == 0) {
+                figures[i] = std::stol(line.substr(fields[i].size() + 1));
+            }
         }
     }
-    return -1;
+    return figures;
 }
 
 // The growth of the resident memory's peak while the call runs: free heap
 // memory is given back and the peak brought down to the present figure
-// first, so each call is measured on its own.
-long peakGrowthKilobytes(const std::function<void()>& call)
+// first, so each call is measured on its own. None when the peak could not
+// be brought down (a kernel that refuses the reset): an earlier peak would
+// hide the call's.
+std::optional<long> peakGrowthKilobytes(const std::function<void()>& call)
 {
     malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    long before = statusKilobytes("VmHWM");
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5" << std::flush;
+    std::vector<long> before = statusKilobytes({"VmHWM", "VmRSS"});
+    // Brought down, the peak is the present figure, give or take what the
+    // reading itself allocates.
+    bool reduced = reset.good() && before[0] >= 0 && before[0] - before[1] < 1024;
     call();
-    long after = statusKilobytes("VmHWM");
-    EXPECT_GE(before, 0);
-    return after - before;
+    long after = statusKilobytes({"VmHWM"})[0];
+    if (!reduced) {
+        return std::nullopt;
+    }
+    return after - before[0];
 }
 
 // A growth of the peak far below what a bomb would make. The sanitizers'
 // allocators and shadow memory grow the peak by megabytes for what glibc
-// leaves untouched, so under them the growth is not judged.
-void expectSmallPeakGrowth(long growthKilobytes)
+// leaves untouched, so under them the growth is not judged; nor where the
+// peak cannot be brought down first.
+void expectSmallPeakGrowth(std::optional<long> growthKilobytes)
 {
+    if (!growthKilobytes) {
+        static bool told = false;
+        if (!std::exchange(told, true)) {
+            std::printf("note: the memory peak cannot be brought down here "
+                        "(/proc/self/clear_refs); its growth is not judged\n");
+        }
+        return;
+    }
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    EXPECT_LT(growthKilobytes, 8 * 1024);
-#else
-    (void)growthKilobytes;
+    EXPECT_LT(*growthKilobytes, 8 * 1024);
 #endif
 }
 
@@ -270,7 +291,7 @@ void expectSmallPeakGrowth(long growthKilobytes)
 // without a large allocation for what the bytes declare.
 void expectRefusedCheaply(const std::string& bytes)
 {
-    long growth = peakGrowthKilobytes([&] {
+    std::optional<long> growth = peakGrowthKilobytes([&] {
         HALImageRef* ref = reinterpret_cast<HALImageRef*>(1);
         EXPECT_EQ(decode(bytes, &ref), 6);
         EXPECT_EQ(ref, nullptr);
@@ -471,7 +492,7 @@ TEST(Decoding, PngTextChunksAreNotInflated)
         for (int i = 0; i < 16; ++i) {
             png = vxtest::pngWithChunk(png, c.type, c.data);
         }
-        long growth = peakGrowthKilobytes([&] {
+        std::optional<long> growth = peakGrowthKilobytes([&] {
             HALImageRef* ref = nullptr;
             ASSERT_EQ(decode(png, &ref), 0);
             EXPECT_EQ(readAll(ref)[3], 0xFF102030u);
