@@ -1,6 +1,7 @@
 // The benchmark run, closed by the table of ratios the benchmark files name.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +36,8 @@ std::vector<std::string>& firstNames()
 // name without the run's shape, and the runs that reported an error.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     // The run's context is said once, however many passes the run takes.
     bool ReportContext(const Context& context) override
     {
@@ -93,6 +96,9 @@ public:
             std::printf("%-58s %11.3f %11s %8s %10s %7s%s\n", r->title, ours * 1e6, peerText, ratioText, goal,
                         r->sameOutput ? "same" : "-", met ? "" : "  over");
         }
+        if (header)
+            std::printf("\nsame: both sides were checked to give the same output before timing; "
+                        "over: the figure is over its goal\n");
         if (firstLate_)
             std::printf("\nthe benchmarks that run first ran after others (a positive filter selecting "
                         "both runs in one pass): their heap is not the whole run's\n");
@@ -196,6 +202,21 @@ bool outputsAgree()
     return agree;
 }
 
+// The console's options: colour as --benchmark_color says (true, false or
+// auto), auto being colour only on a terminal.
+benchmark::ConsoleReporter::OutputOptions consoleOptions(int argc, char** argv)
+{
+    std::string color = "auto";
+    const std::string flag = "--benchmark_color=";
+    for (int i = 1; i < argc; i++) {
+        if (std::string(argv[i]).rfind(flag, 0) == 0)
+            color = argv[i] + flag.size();
+    }
+    bool colored = color == "auto" ? isatty(STDOUT_FILENO) != 0
+                                   : color == "true" || color == "yes" || color == "1";
+    return colored ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 } // namespace
 
 RunsFirst::RunsFirst(const char* name)
@@ -224,12 +245,13 @@ int main(int argc, char** argv)
     // only ever had one: a thread started first makes every run, alone or
     // the whole suite, measure the paths the game takes.
     std::thread([] {}).join();
+    benchmark::ConsoleReporter::OutputOptions console = vxbench::consoleOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     if (!vxbench::outputsAgree())
         return 1;
-    vxbench::RatioReporter reporter;
+    vxbench::RatioReporter reporter(console);
     vxbench::runInPasses(reporter);
     reporter.printTable();
     benchmark::Shutdown();
