@@ -246,13 +246,6 @@ VMPtr<String> ResourcePackChunked::getEntryFileName(int32_t id)
 
 namespace {
 
-// One entry as the tables place it.
-struct Placed {
-    int32_t index;
-    int32_t offset;
-    int32_t size;
-};
-
 VMPtr<StringBuffer> entryText(int32_t index)
 {
     VMPtr<StringBuffer> text = StringBuffer::newInstance()->init("entry ");
@@ -260,31 +253,48 @@ VMPtr<StringBuffer> entryText(int32_t index)
     return text;
 }
 
-// Whether the entry's own format shows its bytes at offset are whole up to
-// the file's end: a RIFF whose length field counts them, a PNG that ends
-// with its IEND chunk there.
-bool showsWhole(const VMPtr<DataInputStream>& in, int32_t offset, int32_t length)
+// "<table text>, or <file>: <what>", where either may be at fault.
+VMPtr<String> eitherText(VMPtr<String> table, VMPtr<String> file, const char* what)
+{
+    VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(table);
+    text->appendCString(", or ")->append(file)->appendCString(": ")->appendCString(what);
+    return text->toString();
+}
+
+// What an entry's own format tells of its bytes from offset to the file's
+// end.
+enum class Shown { Nothing, Whole, Cut };
+
+// A RIFF whose length field counts the bytes, or a PNG that ends with its
+// IEND chunk at the file's end, is whole there; a RIFF that counts more, or
+// a PNG that does not end so, is cut.
+Shown formatShows(const VMPtr<DataInputStream>& in, int32_t offset, int32_t length)
 {
     static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static const uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     int32_t rest = length - offset;
-    if (offset < 0 || rest < 20)
-        return false;
+    if (offset < 0 || rest < 12)
+        return Shown::Nothing;
     try {
         VMPtr<ResourcePack::ByteArray> head = ResourcePack::ByteArray::newArray(12);
         in->skipBytes(offset);
         in->readFully(head);
         const auto* h = reinterpret_cast<const uint8_t*>(head->elements());
-        if (std::equal(h, h + 4, reinterpret_cast<const uint8_t*>("RIFF")))
-            return readLE32(h + 4) == uint32_t(rest) - 8;
+        if (std::equal(h, h + 4, reinterpret_cast<const uint8_t*>("RIFF"))) {
+            int64_t counted = int64_t(readLE32(h + 4)) + 8;
+            return counted == rest ? Shown::Whole : counted > rest ? Shown::Cut : Shown::Nothing;
+        }
         if (!std::equal(png, png + 8, h))
-            return false;
+            return Shown::Nothing;
+        if (rest < 20)
+            return Shown::Cut;
         in->skipBytes(rest - 24);
         in->readFully(head);
-        return std::equal(iend, iend + 12, reinterpret_cast<const uint8_t*>(head->elements()));
+        bool ends = std::equal(iend, iend + 12, reinterpret_cast<const uint8_t*>(head->elements()));
+        return ends ? Shown::Whole : Shown::Cut;
     } catch (java::lang::Exception* caught) {
         VMPtr<java::lang::Exception> unreadable(caught);
-        return false;
+        return Shown::Nothing;
     }
 }
 
@@ -295,26 +305,46 @@ int32_t ResourcePackChunked::rows()
     return std::min(sizes->length, VMPtr<ChunkVirtualFileSystemOrganization>(fileSystem)->getEntryCount());
 }
 
+std::vector<ResourcePackChunked::Placed> ResourcePackChunked::placedIn(VMPtr<String> name,
+                                                                      int32_t except)
+{
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    std::vector<Placed> entries;
+    for (int32_t i = 0; i < rows(); i++) {
+        if (i != except && getEntryFileName(i)->equals(name))
+            entries.push_back({i, table->getOffset(i), sizes->elements()[i]});
+    }
+    return entries;
+}
+
+int32_t ResourcePackChunked::fileLength(VMPtr<String> name)
+{
+    VMPtr<DataInputStream> in = openResource(name);
+    if (!in)
+        return -1;
+    int32_t length = in->available();
+    closeStream(in);
+    return length;
+}
+
 void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String> name)
 {
     VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
     if (!table)
         return;
-    // Its writer numbers the data files from 1 on: a number past those the
-    // other entries use, plus one, is no file it made.
+    // Its writer numbers the data files from 1 on: a number past the
+    // highest the other entries use, plus one, is no file it made.
     int32_t file = table->getPart(index);
     std::vector<int32_t> others;
     for (int32_t i = 0; i < rows(); i++) {
         if (table->getPart(i) != file)
             others.push_back(table->getPart(i));
     }
-    std::sort(others.begin(), others.end());
-    int32_t used = int32_t(std::unique(others.begin(), others.end()) - others.begin());
-    if (file < 1 || file > used + 1) {
+    int32_t highest = others.empty() ? 0 : *std::max_element(others.begin(), others.end());
+    if (file < 1 || file > highest + 1) {
         VMPtr<StringBuffer> what = entryText(index);
         what->appendCString(" names data file ")->append(file);
-        what->appendCString(", the other entries use ")->append(used);
-        what->appendCString(used == 1 ? " number" : " numbers");
+        what->appendCString(", the other entries use numbers up to ")->append(highest);
         vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
     }
     // The file's name takes its extension from the row's type.
@@ -323,6 +353,64 @@ void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String
         what->appendCString(" of type ")->append(int32_t(types->elements()[index]));
         what->appendCString(" names ")->append(name);
         vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+    }
+    // A file lost takes all its rows with it; one damaged number moves one
+    // row out of the file that holds its bytes, leaving its place there
+    // free: between that file's other entries, or the whole file.
+    if (!placedIn(name, index).empty())
+        return;
+    // Its writer numbers the files without gaps, so one whose only row moved
+    // is among the numbers the other rows use, or at most one past their
+    // count.
+    std::vector<int32_t> numbers;
+    auto distinct = [&numbers] {
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    };
+    for (int32_t i = 0; i < rows(); i++) {
+        if (i != index)
+            numbers.push_back(table->getPart(i));
+    }
+    distinct();
+    for (int32_t k = 1, count = int32_t(numbers.size()); k <= count + 1; k++)
+        numbers.push_back(k);
+    distinct();
+    int64_t offset = table->getOffset(index), end = offset + sizes->elements()[index];
+    VMPtr<String> extension = table->getExtension(index);
+    for (int32_t number : numbers) {
+        VMPtr<String> home = getFileName(part, number, extension);
+        int32_t length = number == file ? -1 : fileLength(home);
+        if (offset < 0 || end > length)
+            continue;
+        bool from = offset == 0, to = end == length, unused = true;
+        for (const Placed& e : placedIn(home, index)) {
+            int64_t last = int64_t(e.offset) + e.size;
+            from = from || last == offset;
+            to = to || e.offset == end;
+            unused = unused && (e.offset >= end || last <= offset);
+        }
+        if (from && to && unused) {
+            VMPtr<StringBuffer> what = entryText(index);
+            what->appendCString(" names the missing ")->append(name);
+            what->appendCString("; its bytes fit at ")->appendCString(std::to_string(offset).c_str());
+            what->appendCString(" of ")->append(home);
+            vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+        }
+    }
+    // Its number names a file of another type that is there: the number may
+    // be damaged, or this file lost.
+    for (int32_t i = 0; i < rows(); i++) {
+        if (table->getPart(i) != file)
+            continue;
+        VMPtr<String> other = getEntryFileName(i);
+        if (other->equals(name) || fileLength(other) < 0)
+            continue;
+        VMPtr<StringBuffer> what = entryText(index);
+        what->appendCString(" of type ")->append(int32_t(types->elements()[index]));
+        what->appendCString(" names data file ")->append(file)->appendCString(", that of ");
+        what->append(other);
+        vm_throwNew<java::io::IOException>(
+            eitherText(damagedText(partFile(part), what->toString()), name, "missing"));
     }
 }
 
@@ -334,11 +422,7 @@ void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> 
         return;
     // Its writer lays each file's entries back to back from its start: a
     // file cut short leaves them so, a damaged offset or size does not.
-    std::vector<Placed> entries;
-    for (int32_t i = 0; i < rows(); i++) {
-        if (getEntryFileName(i)->equals(name))
-            entries.push_back({i, table->getOffset(i), sizes->elements()[i]});
-    }
+    std::vector<Placed> entries = placedIn(name, -1);
     std::sort(entries.begin(), entries.end(), [](const Placed& a, const Placed& b) {
         return std::tie(a.offset, a.size) < std::tie(b.offset, b.size);
     });
@@ -357,15 +441,41 @@ void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> 
     int32_t offset = table->getOffset(index);
     end = int64_t(offset) + sizes->elements()[index];
     VMPtr<DataInputStream> in = openResource(name);
-    bool whole = in && showsWhole(in, offset, length);
+    Shown shown = in ? formatShows(in, offset, length) : Shown::Nothing;
     if (in)
         closeStream(in);
-    if (whole) {
+    if (shown == Shown::Whole) {
         VMPtr<StringBuffer> what = entryText(index);
         what->appendCString(" ends at ")->appendCString(std::to_string(end).c_str());
         what->appendCString(", ")->append(name)->appendCString(" is whole at ")->append(length);
         vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
     }
+    // The file holds all its other entries and its end cuts this one, whose
+    // bytes do not tell: its size is damaged, or the file was cut within
+    // it. Its writer places each entry where the one before ends, so a
+    // later entry placed at the file's end, where this one starts, shows
+    // this one held no bytes.
+    if (shown == Shown::Cut)
+        return;
+    const Placed* after = nullptr;
+    for (const Placed& e : entries) {
+        if (e.index != index && int64_t(e.offset) + e.size > length)
+            return;
+        bool later = e.index > index && e.offset == offset && offset == length;
+        if (later && (!after || e.index < after->index))
+            after = &e;
+    }
+    VMPtr<StringBuffer> what = entryText(index);
+    what->appendCString(" is ")->append(sizes->elements()[index])->appendCString(" bytes at ");
+    what->append(offset);
+    if (after) {
+        what->appendCString(", where ")->append(name)->appendCString(" ends and entry ");
+        what->append(after->index)->appendCString(" starts");
+        vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+    }
+    what->appendCString(", ")->append(name)->appendCString(" ends at ")->append(length);
+    vm_throwNew<java::io::IOException>(
+        eitherText(damagedText(partFile(part), what->toString()), name, "cut short"));
 }
 
 VMPtr<String> ResourcePackChunked::partFile(int32_t part)

@@ -10,6 +10,7 @@
 // "<file>: missing".
 
 #include <cstdint>
+#include <vector>
 
 #include "tq/io/resource/Chunk.h"
 #include "tq/io/resource/ChunkVirtualFileSystemOrganization.h"
@@ -59,10 +60,17 @@ protected:
     // With a VFSO table, a data file that is missing or shorter than its
     // entry is blamed on the main file when the table shows the fault is
     // its own (IOException "<main file>: damaged (<what>)"): a file number
-    // past those the other entries use plus one, a row whose type differs
-    // from its entry's; entries of the short file that are not back to back
-    // from its start, or a short last entry whose bytes show themselves
-    // whole (RIFF, PNG).
+    // past the highest the other entries use plus one, a row whose type differs
+    // from its entry's, a row alone in naming a missing file whose bytes fit
+    // unused between the entries of another file of its type (or a whole
+    // file no row names); entries of the short file that are not back to
+    // back from its start, a short last entry whose bytes show themselves
+    // whole (RIFF, PNG), or one that starts where the file ends and a later
+    // entry of the file starts too. Where either may be at fault both are
+    // named, "<main file>: damaged (<what>), or <file>: missing" for a lone
+    // row under the number of a file of another type that is there, and
+    // "..., or <file>: cut short" for a last entry that the file's end cuts
+    // and whose bytes do not show it cut.
     void blameMissing(int32_t part, int32_t index, VMPtr<java::lang::String> name) override;
     void blameShort(int32_t part, int32_t index, VMPtr<java::lang::String> name,
                     int32_t length) override;
@@ -72,6 +80,17 @@ protected:
     VMPtr<java::lang::String> partFile(int32_t part) override;
 
 private:
+    // An entry of the VFSO table as it places it.
+    struct Placed {
+        int32_t index;
+        int32_t offset;
+        int32_t size;
+    };
+
+    // The entries other than except that the table puts in the named file.
+    std::vector<Placed> placedIn(VMPtr<java::lang::String> name, int32_t except);
+    // The named file's length, -1 when it is not there.
+    int32_t fileLength(VMPtr<java::lang::String> name);
     // A zero-filled block for an FSLM part; a size the heap cannot hold
     // throws IOException before any room is made.
     static VMPtr<ByteArray> newBlock(int32_t size);

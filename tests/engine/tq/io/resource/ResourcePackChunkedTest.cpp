@@ -375,7 +375,9 @@ TEST_F(ResourcePackChunkedTest, CheckingAPartNamesWhatIsMissingOrShort)
         {"no data file", mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({4}, {-1})}), "", false,
          "/RP5part1.rp: missing"},
         {"short data file", mainFile({vfsoChunk({{-1, 1, 0}, {-1, 1, 4}}), headerChunk({4, 4})}),
-         "abcdefg", false, "/RP5part1.rp: damaged (7 bytes, entry 1 is 4 bytes at 4)"},
+         "abcdefg", false,
+         "/RP5part0.rp: damaged (entry 1 is 4 bytes at 4, /RP5part1.rp ends at 7), or /RP5part1.rp: "
+         "cut short"},
         {"entries without a data-file row",
          mainFile({vfsoChunk({{-1, 1, 0}}), headerChunk({1, 1})}), "abcdefg", true,
          "/RP5part0.rp: damaged (java.io.IOException: No VFSO entry 1)"},
@@ -406,7 +408,8 @@ TEST_F(ResourcePackChunkedTest, CheckingAPartNamesWhatIsMissingOrShort)
 // holds the VFSO rows from byte 28, 12 bytes each (type, pad, data-file
 // number, offset, value), then the RPHe chunk with 4-byte sizes from byte
 // 115. Entries 0 and 2 share /RP1part1.txt (21 and 20 bytes), entry 1 is
-// the 92-byte /RP1part2.png.
+// the 92-byte /RP1part2.png, entries 3 and 4 the pictures 3 and 4, entry 5
+// the 53-byte /RP1part5.rp.
 TEST_F(ResourcePackChunkedTest, CheckingABuiltPartNamesTheDamagedFile)
 {
     struct Case {
@@ -417,9 +420,9 @@ TEST_F(ResourcePackChunkedTest, CheckingABuiltPartNamesTheDamagedFile)
         std::string message;  // "" when the part checks whole
     } cases[] = {
         {"a data-file number overwritten", "RP1part0.rp", 42, "00",
-         "/RP1part0.rp: damaged (entry 1 names data file 12336, the other entries use 4 numbers)"},
+         "/RP1part0.rp: damaged (entry 1 names data file 12336, the other entries use numbers up to 5)"},
         {"a data-file number one bit off", "RP1part0.rp", 31, "\x11",
-         "/RP1part0.rp: damaged (entry 0 names data file 17, the other entries use 5 numbers)"},
+         "/RP1part0.rp: damaged (entry 0 names data file 17, the other entries use numbers up to 5)"},
         {"an offset one bit lower, sharing bytes", "RP1part0.rp", 59, "\x14", ""},
         {"an offset one bit off", "RP1part0.rp", 59, "\x35",
          "/RP1part0.rp: damaged (entry 2 at 53 of /RP1part1.txt, not at 21)"},
@@ -427,8 +430,20 @@ TEST_F(ResourcePackChunkedTest, CheckingABuiltPartNamesTheDamagedFile)
          "/RP1part0.rp: damaged (entry 1 ends at 348, /RP1part2.png is whole at 92)"},
         {"a picture's type one bit off", "RP1part0.rp", 40, "\xFC",
          "/RP1part0.rp: damaged (entry 1 of type -3 names /RP1part2.jpg)"},
-        {"a shared file cut", "RP1part1.txt", 30, "",
-         "/RP1part1.txt: damaged (30 bytes, entry 2 is 20 bytes at 21)"},
+        {"a shared entry's number one bit off, a picture's", "RP1part0.rp", 31, "\x03",
+         "/RP1part0.rp: damaged (entry 0 names the missing /RP1part3.txt; its bytes fit at 0 of "
+         "/RP1part1.txt)"},
+        {"an own file's number one bit off, a picture's", "RP1part0.rp", 91, "\x04",
+         "/RP1part0.rp: damaged (entry 5 names the missing /RP1part4.rp; its bytes fit at 0 of "
+         "/RP1part5.rp)"},
+        {"the last shared entry's size one bit off", "RP1part0.rp", 126, "\x15",
+         "/RP1part0.rp: damaged (entry 2 is 21 bytes at 21, /RP1part1.txt ends at 41), or "
+         "/RP1part1.txt: cut short"},
+        {"a shared file cut within its last entry", "RP1part1.txt", 30, "",
+         "/RP1part0.rp: damaged (entry 2 is 20 bytes at 21, /RP1part1.txt ends at 30), or "
+         "/RP1part1.txt: cut short"},
+        {"a shared file cut within its first entry", "RP1part1.txt", 10, "",
+         "/RP1part1.txt: damaged (10 bytes, entry 0 is 21 bytes at 0)"},
         {"a picture cut", "RP1part2.png", 50, "",
          "/RP1part2.png: damaged (50 bytes, entry 1 is 92 bytes at 0)"},
     };
@@ -454,11 +469,16 @@ TEST_F(ResourcePackChunkedTest, CheckingABuiltPartNamesTheDamagedFile)
 
 // A data file that is missing or shorter than its entry is blamed on the
 // table when the table shows the fault is its own: a data-file number past
-// those the other entries use, a row of another type than its entry, a short
-// file whose entries are not back to back from its start, or a short last
-// entry that is whole by its own format. What the format allows (numbers
-// with gaps, two names for one number, shared bytes, gaps between entries,
-// bytes after the last) checks whole.
+// those the other entries use, a row of another type than its entry, a lone
+// row naming a missing file whose bytes fit free in another file of its
+// type, a short file whose entries are not back to back from its start, a
+// short last entry that is whole by its own format, or one at the file's
+// end where a later entry starts. Where either may be at fault both are
+// named: a lone row under the number of a file of another type, a last
+// entry cut by the file's end whose bytes do not tell. A file lost with
+// several rows, or cut through more than one entry, is named alone. What the
+// format allows (numbers with gaps, two names for one number, shared bytes,
+// gaps between entries, bytes after the last) checks whole.
 TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFault)
 {
     std::string riff = "RIFF";
@@ -493,9 +513,9 @@ TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFa
         {"bytes after the last entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 3, png, 20}, {-1, -1, -3, 1}, {}, ""},
         {"a data file beyond the numbers in use", {{-1, 1, 0}, {-1, 1, 3}, {-3, 17, 0}, {1, 3, 0}},
          {3, 4, png, 20}, {-1, -1, -3, 1}, {},
-         "/RP6part0.rp: damaged (entry 2 names data file 17, the other entries use 2 numbers)"},
+         "/RP6part0.rp: damaged (entry 2 names data file 17, the other entries use numbers up to 3)"},
         {"data file 0", {{-1, 1, 0}, {-1, 1, 3}, {-3, 0, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {},
-         "/RP6part0.rp: damaged (entry 2 names data file 0, the other entries use 2 numbers)"},
+         "/RP6part0.rp: damaged (entry 2 names data file 0, the other entries use numbers up to 3)"},
         {"a row of another type than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-4, 2, 0}, {1, 3, 0}},
          {3, 4, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 2 of type -3 names /RP6part2.jpg)"},
         {"a short entry past the one before it", {{-1, 1, 0}, {-1, 1, 5}, {-3, 2, 0}, {1, 3, 0}},
@@ -526,9 +546,62 @@ TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFa
          "/RP6part2.png: missing"},
         {"a missing last data file", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part3.wav", ""}},
          "/RP6part3.wav: missing"},
+        {"a missing last data file past numbers with a gap",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 5, 0}, {1, 6, 0}}, {3, 4, png, 20, 20},
+         {-1, -1, -3, 1, 1}, {{"RP6part3.wav", ""}, {"RP6part5.wav", riff}}, "/RP6part6.wav: missing"},
+        {"a data file beyond numbers with a gap", {{-1, 1, 0}, {-1, 1, 3}, {-3, 7, 0}, {1, 5, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part5.wav", riff}},
+         "/RP6part0.rp: damaged (entry 2 names data file 7, the other entries use numbers up to 5)"},
+        {"a shared entry under a picture's number", {{-1, 1, 0}, {-1, 2, 3}, {-3, 2, 0}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 1 names the missing /RP6part2.rp; its bytes fit at 3 of /RP6part1.rp)"},
+        {"a shared entry one past the numbers in use", {{-1, 4, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 0 names the missing /RP6part4.rp; its bytes fit at 0 of /RP6part1.rp)"},
+        {"an empty entry under a picture's number",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {-1, 2, 7}}, {3, 4, png, 20, 0},
+         {-1, -1, -3, 1, -1}, {},
+         "/RP6part0.rp: damaged (entry 4 names the missing /RP6part2.rp; its bytes fit at 7 of /RP6part1.rp)"},
+        {"a picture under a shared file's number, its own file left without a row",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 1, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 2 names the missing /RP6part1.png; its bytes fit at 0 of /RP6part2.png)"},
+        {"a lone picture missing under a shared file's number",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 1, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1},
+         {{"RP6part2.png", ""}},
+         "/RP6part0.rp: damaged (entry 2 of type -3 names data file 1, that of /RP6part1.rp), or "
+         "/RP6part1.png: missing"},
+        {"a missing picture beside a whole one of its size",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {-3, 4, 0}}, {3, 4, png, 20, png},
+         {-1, -1, -3, 1, -3}, {}, "/RP6part4.png: missing"},
+        {"a shared file lost with its rows, another with a gap they fit",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {-1, 4, 3}}, {3, 4, png, 20, 3},
+         {-1, -1, -3, 1, -1}, {{"RP6part1.rp", ""}, {"RP6part4.rp", "___xyz"}}, "/RP6part1.rp: missing"},
+        {"an empty entry's size damaged where its file ends and the next starts",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {-1, 1, 7}, {-1, 1, 7}}, {3, 4, png, 20, 8192, 0},
+         {-1, -1, -3, 1, -1, -1}, {},
+         "/RP6part0.rp: damaged (entry 4 is 8192 bytes at 7, where /RP6part1.rp ends and entry 5 starts)"},
+        {"the last empty entry's size damaged where its file ends",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {-1, 1, 7}, {-1, 1, 7}}, {3, 4, png, 20, 0, 8192},
+         {-1, -1, -3, 1, -1, -1}, {},
+         "/RP6part0.rp: damaged (entry 5 is 8192 bytes at 7, /RP6part1.rp ends at 7), or /RP6part1.rp: cut short"},
+        {"the last entry's size past its file's end", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}},
+         {3, 5, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 1 is 5 bytes at 3, /RP6part1.rp ends at 7), or /RP6part1.rp: cut short"},
+        {"a file cut where its last entry starts, empty entries after it",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {-1, 1, 7}, {-1, 1, 7}}, {3, 4, png, 20, 0, 0},
+         {-1, -1, -3, 1, -1, -1}, {{"RP6part1.rp", "abc"}}, "/RP6part1.rp: damaged (3 bytes, entry 1 is 4 bytes at 3)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // No file of part 6 left from an earlier case or test.
+        std::vector<std::filesystem::path> earlier;
+        std::error_code noFolder;
+        for (const auto& f : std::filesystem::directory_iterator(app.path() + "/rsc", noFolder)) {
+            if (f.path().filename().string().rfind("RP6part", 0) == 0)
+                earlier.push_back(f.path());
+        }
+        for (const std::filesystem::path& f : earlier)
+            std::filesystem::remove(f);
         for (const std::vector<File>* set : {&files, &c.replaced}) {
             for (const File& f : *set) {
                 std::filesystem::remove(app.path() + "/rsc/" + f.name);
