@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <regex>
@@ -202,18 +204,21 @@ bool outputsAgree()
     return agree;
 }
 
-// The console's options: colour as --benchmark_color says (true, false or
-// auto), auto being colour only on a terminal.
+// The console's options: colour as --benchmark_color (else the
+// BENCHMARK_COLOR variable) says, true, false or auto, auto being colour
+// only on a terminal.
 benchmark::ConsoleReporter::OutputOptions consoleOptions(int argc, char** argv)
 {
-    std::string color = "auto";
+    const char* variable = std::getenv("BENCHMARK_COLOR");
+    std::string color = variable ? variable : "auto";
     const std::string flag = "--benchmark_color=";
     for (int i = 1; i < argc; i++) {
         if (std::string(argv[i]).rfind(flag, 0) == 0)
             color = argv[i] + flag.size();
     }
+    std::transform(color.begin(), color.end(), color.begin(), [](unsigned char c) { return std::tolower(c); });
     bool colored = color == "auto" ? isatty(STDOUT_FILENO) != 0
-                                   : color == "true" || color == "yes" || color == "1";
+                                   : color == "true" || color == "yes" || color == "on" || color == "1";
     return colored ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
 }
 

@@ -141,17 +141,17 @@ std::string applicationFolder()
     return error ? application : canonical.string();
 }
 
-// The lock file of a name in this application folder, in folder: the name
-// with everything but letters, digits, '-' and '.' made '_' and cut to 64
-// characters, then a hash of the application folder and the whole name (so
-// "Local\\Game" is "Local_Game-<16 hex digits>.lock"), after prefix.
-std::string lockFileFor(const std::string& folder, const std::u16string& name,
-                        const char* prefix = "")
+// The lock file of a name: the name with everything but letters, digits,
+// '-' and '.' made '_' and cut to 64 characters, then a hash of the whole
+// name (so "Local\\Game" is "Local_Game-<16 hex digits>.lock"). In a
+// folder shared by every application folder, the hash takes in the
+// application folder too.
+std::string lockFileFor(const std::string& folder, const std::u16string& name, bool shared)
 {
     std::string utf8 = wince_text::toUtf8(name);
-    std::string application = applicationFolder();
+    std::string hashed = shared ? applicationFolder() + '\0' + utf8 : utf8;
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (char c : application + '\0' + utf8) {
+    for (char c : hashed) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     }
     std::string file;
@@ -162,25 +162,32 @@ std::string lockFileFor(const std::string& folder, const std::u16string& name,
     }
     char digits[17];
     std::snprintf(digits, sizeof(digits), "%016llx", static_cast<unsigned long long>(hash));
-    return folder + "/" + prefix + file + "-" + digits + ".lock";
+    return folder + "/" + (shared ? "" : ".") + file + "-" + digits + ".lock";
 }
 
 // The name's lock file in the application folder itself: every copy
-// started from the folder finds it, whatever its environment or user.
+// started from the folder finds it, whatever its environment or user and
+// whichever path reaches the folder.
 std::string folderLockFileFor(const std::u16string& name)
 {
-    return lockFileFor(applicationFolder(), name, ".");
+    return lockFileFor(applicationFolder(), name, false);
 }
 
 // Opens and locks the lock file: its descriptor, -1 when another program
-// holds it, -2 (errno set) when it cannot be made. One that another user
-// made is opened for reading, which is enough to lock it.
+// holds it, -2 (errno set) when it cannot be made. It is made readable by
+// all whatever the umask, and one that another user made is opened for
+// reading, which is enough to lock it.
 int lockFile(const std::string& path)
 {
     for (;;) {
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0 && errno == EACCES) {
+        if (fd >= 0) {
+            (void)::fchmod(fd, 0644);  // refused on another user's file, which is so already
+        } else if (errno == EACCES) {
             fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0 && errno == ENOENT) {
+                errno = EACCES;  // the folder cannot be written
+            }
         }
         if (fd < 0) {
             return -2;
@@ -212,7 +219,7 @@ std::vector<std::string> lockFilesOf(const char16_t* name)
     std::string why;
     std::string folder = lockFolder(&why);
     if (!folder.empty()) {
-        files.push_back(lockFileFor(folder, key));
+        files.push_back(lockFileFor(folder, key, true));
     }
     files.push_back(folderLockFileFor(key));
     return files;

@@ -14,9 +14,10 @@ constexpr std::chrono::milliseconds kRepeatedEndSignalGrace{1000};
 // for input. A repeat within kRepeatedEndSignalGrace of the first is the same
 // request and changes nothing; a later one, while the first has not yet
 // ended the program, ends it at once by the signal's default action (a
-// program stuck before its message loop looks again still ends). A signal that the program was started
-// with ignored stays ignored, and one that it was started with blocked stays
-// blocked. Called first thing in main, before any thread is made.
+// program stuck before its message loop looks again still ends). A signal
+// that the program was started with ignored stays ignored, and one that it
+// was started with blocked stays blocked. Called first thing in main, before
+// any thread is made.
 void catchEndSignals();
 
 }  // namespace wince

@@ -168,6 +168,17 @@ TEST_F(RecordEnumerationTest, AKeptEnumerationFollowsAddsChangesAndDeletes)
     EXPECT_EQ(all(e), (std::vector<int32_t>{0, 2, 10})) << "rebuilt when following again";
 }
 
+// A record added before the list was made but told after (the listing ran
+// between another thread's add and its notice) is listed once.
+TEST_F(RecordEnumerationTest, AnAddToldAfterTheListWasMadeIsListedOnce)
+{
+    VMPtr<RecordEnumeration> e = enumerate(false, false, true);
+    int32_t id = add(4);
+    e->rebuild();
+    dynamic_cast<RecordEnumerationImpl*>(e.get())->recordAdded(store, id);
+    EXPECT_EQ(all(e), (std::vector<int32_t>{4}));
+}
+
 TEST_F(RecordEnumerationTest, APositionStaysOnItsRecordAcrossChanges)
 {
     for (int32_t n : {10, 20, 30})

@@ -477,6 +477,23 @@ TEST(Startup, ANameOwnedInAnotherEnvironmentIsFoundThroughTheApplicationFolder)
         << "the owner's file stays";
 }
 
+// The folder is reached by another path than its owner's (here it was moved
+// since; a bind mount is alike): the lock file in it still holds.
+TEST(Startup, ANameOwnedUnderAnotherPathOfTheFolderIsFound)
+{
+    AppFolder app;
+    std::string before = app.path() + "/before";
+    std::string after = app.path() + "/after";
+    std::filesystem::create_directory(before);
+    vxtest::NameHeldElsewhere owner(u"Local\\Moved", {{"VEXALON_APP_DIR", before}});
+    ASSERT_TRUE(owner.held());
+    std::filesystem::rename(before, after);
+    vxtest::ScopedEnv moved("VEXALON_APP_DIR", after.c_str());
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Moved");
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    CloseHandle(mutex);
+}
+
 // A program that ends without closing the name (a fatal error, an exit from
 // anywhere) leaves no lock file; a child forked from the owner that exits
 // leaves the owner's file where it is.

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -119,7 +122,7 @@ constexpr int kNotTraced = 126;  // the child's code when it cannot be traced
 // Starts the game with its output to the files; traced, it stops at its
 // start under this process's trace. -1 when it cannot be started.
 pid_t startGame(const std::vector<std::string>& environment, const std::string& out,
-            const std::string& err, bool traced)
+               const std::string& err, bool traced)
 {
     // All made before the fork: the child only calls what is safe there.
     std::vector<char*> envp;
@@ -142,26 +145,48 @@ pid_t startGame(const std::vector<std::string>& environment, const std::string& 
     _exit(127);
 }
 
+// The program's next stop or end into *status; false when it cannot be
+// waited for.
+bool waitFor(pid_t pid, int* status)
+{
+    pid_t got;
+    do {
+        got = waitpid(pid, status, __WALL);
+    } while (got < 0 && errno == EINTR);
+    return got == pid;
+}
+
+// Ends a program the trace cannot follow: its wait status.
+int killAndReap(pid_t pid)
+{
+    kill(pid, SIGKILL);
+    int status = 0;
+    return waitFor(pid, &status) ? status : SIGKILL;
+}
+
 // Follows the traced program from one system call to the next until it
 // catches the signal, then sends it and lets the program go. It is stopped
 // at each look, so the signal finds it as /proc showed it: just past
 // putting its handler in place. The program's wait status when it ended
 // before that.
-std::optional<int> signalOnceCaught(pid_t pid, int signal, GameRun* run)
+std::optional<int> followUntilCaught(pid_t pid, int signal, GameRun* run)
 {
     int status = 0;
-    if (waitpid(pid, &status, __WALL) != pid)
-        return status;
+    if (!waitFor(pid, &status))
+        return killAndReap(pid);
     if (!WIFSTOPPED(status))  // not started, or not traced
         return status;
-    ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-           PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+    if (ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+               PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL) != 0) {
+        run->untraceable = true;
+        return killAndReap(pid);
+    }
     int deliver = 0;
     for (;;) {
-        if (ptrace(PTRACE_SYSCALL, pid, nullptr, deliver) != 0 ||
-            waitpid(pid, &status, __WALL) != pid || !WIFSTOPPED(status)) {
+        if (ptrace(PTRACE_SYSCALL, pid, nullptr, deliver) != 0 || !waitFor(pid, &status))
+            return killAndReap(pid);
+        if (!WIFSTOPPED(status))
             return status;
-        }
         deliver = 0;
         int stop = WSTOPSIG(status);
         if (stop == (SIGTRAP | 0x80)) {
@@ -177,6 +202,30 @@ std::optional<int> signalOnceCaught(pid_t pid, int signal, GameRun* run)
             deliver = stop;
         }
     }
+}
+
+// followUntilCaught, with a program that has not caught the signal by
+// frozen (or hangs in a system call) killed then, and taken for frozen.
+std::optional<int> signalOnceCaught(pid_t pid, int signal, Clock::time_point frozen, GameRun* run)
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool followed = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> guard(lock);
+        if (!changed.wait_until(guard, frozen, [&] { return followed; })) {
+            run->frozen = true;
+            kill(pid, SIGKILL);
+        }
+    });
+    std::optional<int> ended = followUntilCaught(pid, signal, run);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        followed = true;
+    }
+    changed.notify_one();
+    watchdog.join();
+    return ended;
 }
 
 // Runs the game; traced, the signal is sent the moment the program catches
@@ -199,7 +248,7 @@ GameRun spawnAndWatch(const AppFolder& app, const RunOptions& options, bool trac
     }
     std::optional<int> ended;
     if (traced)
-        ended = signalOnceCaught(pid, signal, &run);
+        ended = signalOnceCaught(pid, signal, start + kFrozen, &run);
     std::optional<Clock::time_point> up;
     int status = ended.value_or(0);
     while (!ended && waitpid(pid, &status, WNOHANG) == 0) {
@@ -221,7 +270,7 @@ GameRun spawnAndWatch(const AppFolder& app, const RunOptions& options, bool trac
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.untraceable = traced && !run.signalled && run.status == kNotTraced;
+    run.untraceable = run.untraceable || (traced && !run.signalled && run.status == kNotTraced);
     run.out = readFile(out);
     run.err = readFile(err);
     return run;

@@ -9,14 +9,17 @@
 
 namespace vxtest {
 
-NameHeldElsewhere::NameHeldElsewhere(const std::u16string& name,
-                                     const std::vector<std::pair<std::string, std::string>>& environment)
+NameHeldElsewhere::NameHeldElsewhere(const std::u16string& name, const Environment& environment)
 {
     if (pipe(ready_) != 0 || pipe(release_) != 0) {
         return;
     }
     child_ = fork();
     if (child_ == 0) {
+        // Each side keeps only its ends: a side that dies is then seen at
+        // once, as the end of its pipe.
+        close(ready_[0]);
+        close(release_[1]);
         for (const auto& [variable, value] : environment) {
             setenv(variable.c_str(), value.c_str(), 1);
         }
@@ -27,6 +30,9 @@ NameHeldElsewhere::NameHeldElsewhere(const std::u16string& name,
         CloseHandle(mutex);
         _exit(0);
     }
+    close(ready_[1]);
+    close(release_[0]);
+    ready_[1] = release_[0] = -1;
     char byte = 0;
     held_ = child_ > 0 && read(ready_[0], &byte, 1) == 1 && byte == 'y';
 }
@@ -38,14 +44,16 @@ NameHeldElsewhere::~NameHeldElsewhere()
 
 void NameHeldElsewhere::release()
 {
-    if (child_ <= 0) {
-        return;
+    if (child_ > 0) {
+        (void)!write(release_[1], "x", 1);
+        waitpid(child_, nullptr, 0);
+        child_ = -1;
     }
-    (void)!write(release_[1], "x", 1);
-    waitpid(child_, nullptr, 0);
-    child_ = -1;
-    for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) {
-        close(fd);
+    for (int* fd : {&ready_[0], &ready_[1], &release_[0], &release_[1]}) {
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
     }
 }
 

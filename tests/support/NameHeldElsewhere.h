@@ -15,8 +15,8 @@ namespace vxtest {
 // and holds it until release() or destruction.
 class NameHeldElsewhere {
 public:
-    explicit NameHeldElsewhere(const std::u16string& name,
-                               const std::vector<std::pair<std::string, std::string>>& environment = {});
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+    explicit NameHeldElsewhere(const std::u16string& name, const Environment& environment = {});
     ~NameHeldElsewhere();
     NameHeldElsewhere(const NameHeldElsewhere&) = delete;
     NameHeldElsewhere& operator=(const NameHeldElsewhere&) = delete;

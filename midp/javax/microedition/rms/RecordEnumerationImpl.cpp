@@ -100,6 +100,10 @@ void RecordEnumerationImpl::reset()
 
 void RecordEnumerationImpl::rebuild()
 {
+    // Held while the list is made: a change that another thread makes
+    // meanwhile (the listing's allocation can give the VM lock away) is told
+    // to this enumeration after, on the new list.
+    VMSynchronized guard(this);
     checkNotDestroyed();
     ids = VMPtr<RecordStore>(store)->getRecordIDs();
     reFilterSort();
@@ -206,7 +210,9 @@ void RecordEnumerationImpl::recordAdded(VMPtr<RecordStore>, int32_t recordId)
 {
     VMSynchronized guard(this);
     checkNotDestroyed();
-    filterAdd(recordId);
+    // A list made after the record was added, before it was told, has it.
+    if (find(recordId) < 0)
+        filterAdd(recordId);
 }
 
 void RecordEnumerationImpl::recordChanged(VMPtr<RecordStore>, int32_t recordId)
