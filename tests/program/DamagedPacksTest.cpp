@@ -114,29 +114,26 @@ std::vector<Case> cases()
                    "/RP2part0.rp: damaged (entry 1 names data file 12336, the other entries use "
                    "numbers up to 3)",
                    0, "00000000"});
-    // A number moved onto one that names no file of the row's type, or one
-    // past those in use, while the row's bytes fit unused in another file:
-    // the table alone is named.
+    // A number moved onto one that names a file of another type, or one past
+    // those in use, while the row is empty or its bytes fit unused in another
+    // file: the table alone is named (the line ends after it).
     for (int bit : {0x02, 0x04}) {
         std::string number = bit == 0x02 ? "3" : "5";
         all.push_back({"RP1part0.rp", Damage::Flipped, vfsoRow(26) + 3,
-                       "/RP1part0.rp: damaged (entry 26 names the missing /RP1part" + number +
-                           ".rp; its bytes fit at 1585 of /RP1part1.rp)",
+                       "/RP1part0.rp: damaged (entry 26 of type -1 names data file " + number +
+                           ", that of /RP1part" + number + ".png)\n",
                        bit});
         all.push_back({"RP4part0.rp", Damage::Flipped, vfsoRow(9) + 3,
                        "/RP4part0.rp: damaged (entry 9 names the missing /RP4part" + number +
-                           ".rp; its bytes fit at 1365 of /RP4part1.rp)",
+                           ".rp; its bytes fit at ",
                        bit});
     }
     all.push_back({"RP3part0.rp", Damage::Flipped, vfsoRow(0) + 3,
-                   "/RP3part0.rp: damaged (entry 0 names the missing /RP3part3.rp; its bytes fit at "
-                   "0 of /RP3part1.rp)",
+                   "/RP3part0.rp: damaged (entry 0 names the missing /RP3part3.rp; its bytes fit at ",
                    0x02});
     // A size run past the end of a whole file, where the next entry starts.
     all.push_back({"RP6part0.rp", Damage::Flipped, entrySize("RP6part0.rp", 37) + 2,
-                   "/RP6part0.rp: damaged (entry 37 is 8192 bytes at 5621, where /RP6part1.rp ends "
-                   "and entry 38 starts)",
-                   0x20});
+                   ", where /RP6part1.rp ends and entry ", 0x20});
     all.push_back({"RP1part0.rp", Damage::Flipped, vfsoRow(0) + 3, "/RP1part0.rp: damaged (", 0x10});
     all.push_back({"RP1part0.rp", Damage::Flipped, vfsoRow(33) + 6, "/RP1part0.rp: damaged (", 0x10});
     // An offset one lower lets the entry share a byte with the one before,

@@ -1,5 +1,7 @@
 #include "tq/io/resource/ResourcePack.h"
 
+#include <algorithm>
+
 #include "java/io/EOFException.h"
 #include "java/io/IOException.h"
 #include "java/lang/Class.h"
@@ -159,7 +161,8 @@ void ResourcePack::checkPart(int32_t part)
     try {
         loadPart(part << 10);
         if (!inMemory && sizes) {
-            for (int32_t index = 0; index < sizes->length; index++)
+            int32_t reached = std::min(sizes->length, kEntriesPerPart);
+            for (int32_t index = 0; index < reached; index++)
                 checkEntryFile(part, index);
         }
     } catch (...) {

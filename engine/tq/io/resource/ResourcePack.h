@@ -27,6 +27,9 @@ class ResourcePack : public virtual java::lang::Object {
     using ByteArray = VMArray<int8_t, 1>;
     using IntArray = VMArray<int32_t, 1>;
 
+    // The entries an id can reach in a part: index is id & 1023.
+    static constexpr int32_t kEntriesPerPart = 1024;
+
     VMPtr<ResourcePack> init();
 
     // The entry decoded as a picture; a non-null palette replaces the PNG's
@@ -50,8 +53,8 @@ class ResourcePack : public virtual java::lang::Object {
     // Makes part id >> 10 current unless it is 0 or current already.
     virtual void loadPart(int32_t id);
     // Reads the part's tables and, when its entries live in files of their
-    // own, checks that each entry's file is there and reaches the entry's
-    // end, without reading the entries. Fails as loading fails, or with
+    // own, checks that each entry an id can reach has its file there, long
+    // enough for the entry, without reading the entries. Fails as loading fails, or with
     // IOException "<file>: missing" or "<file>: damaged (<n> bytes, entry
     // <i> is <size> bytes at <offset>)". The pack is closed afterwards.
     virtual void checkPart(int32_t part);

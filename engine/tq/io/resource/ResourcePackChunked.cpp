@@ -266,15 +266,18 @@ VMPtr<String> eitherText(VMPtr<String> table, VMPtr<String> file, const char* wh
 enum class Shown { Nothing, Whole, Cut };
 
 // A RIFF whose length field counts the bytes, or a PNG that ends with its
-// IEND chunk at the file's end, is whole there; a RIFF that counts more, or
-// a PNG that does not end so, is cut.
-Shown formatShows(const VMPtr<DataInputStream>& in, int32_t offset, int32_t length)
+// IEND chunk at the file's end, is whole there; a RIFF that counts more, a
+// PNG that does not end so, and an entry of either type too short for its
+// head, or an empty file, are cut (a table cannot make a file so).
+Shown formatShows(const VMPtr<DataInputStream>& in, int32_t offset, int32_t length, bool typed)
 {
     static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static const uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     int32_t rest = length - offset;
-    if (offset < 0 || rest < 12)
+    if (offset < 0)
         return Shown::Nothing;
+    if (rest < 12)
+        return typed || length == 0 ? Shown::Cut : Shown::Nothing;
     try {
         VMPtr<ResourcePack::ByteArray> head = ResourcePack::ByteArray::newArray(12);
         in->skipBytes(offset);
@@ -286,7 +289,7 @@ Shown formatShows(const VMPtr<DataInputStream>& in, int32_t offset, int32_t leng
         }
         if (!std::equal(png, png + 8, h))
             return Shown::Nothing;
-        if (rest < 20)
+        if (rest < 24)
             return Shown::Cut;
         in->skipBytes(rest - 24);
         in->readFully(head);
@@ -302,16 +305,24 @@ Shown formatShows(const VMPtr<DataInputStream>& in, int32_t offset, int32_t leng
 
 int32_t ResourcePackChunked::rows()
 {
-    return std::min(sizes->length, VMPtr<ChunkVirtualFileSystemOrganization>(fileSystem)->getEntryCount());
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    return std::min({sizes->length, table->getEntryCount(), kEntriesPerPart});
 }
 
-std::vector<ResourcePackChunked::Placed> ResourcePackChunked::placedIn(VMPtr<String> name,
+VMPtr<String> ResourcePackChunked::rowFile(int32_t part, int32_t index)
+{
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    return getFileName(part, table->getPart(index), table->getExtension(index));
+}
+
+std::vector<ResourcePackChunked::Placed> ResourcePackChunked::placedIn(int32_t part,
+                                                                      VMPtr<String> name,
                                                                       int32_t except)
 {
     VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
     std::vector<Placed> entries;
     for (int32_t i = 0; i < rows(); i++) {
-        if (i != except && getEntryFileName(i)->equals(name))
+        if (i != except && rowFile(part, i)->equals(name))
             entries.push_back({i, table->getOffset(i), sizes->elements()[i]});
     }
     return entries;
@@ -327,26 +338,41 @@ int32_t ResourcePackChunked::fileLength(VMPtr<String> name)
     return length;
 }
 
-void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String> name)
+void ResourcePackChunked::blameNumber(int32_t part, int32_t index, VMPtr<String> name, bool missing)
 {
     VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
-    if (!table)
-        return;
-    // Its writer numbers the data files from 1 on: a number past the
-    // highest the other entries use, plus one, is no file it made.
     int32_t file = table->getPart(index);
     std::vector<int32_t> others;
     for (int32_t i = 0; i < rows(); i++) {
-        if (table->getPart(i) != file)
+        if (table->getPart(i) != file && table->getPart(i) > 0)
             others.push_back(table->getPart(i));
     }
-    int32_t highest = others.empty() ? 0 : *std::max_element(others.begin(), others.end());
-    if (file < 1 || file > highest + 1) {
-        VMPtr<StringBuffer> what = entryText(index);
-        what->appendCString(" names data file ")->append(file);
-        what->appendCString(", the other entries use numbers up to ")->append(highest);
-        vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
-    }
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    int32_t highest = others.empty() ? 0 : others.back();
+    // Its writer numbers the data files from 1 on without gaps: a number
+    // below 1 is none, and one past the highest the others use, plus one,
+    // none it made. One gap in the others may be this row's own file; more,
+    // which the format allows, show a pack made otherwise, whose file of
+    // that number may have been lost.
+    if (file >= 1 && (!missing || file <= int64_t(highest) + 1))
+        return;
+    VMPtr<StringBuffer> what = entryText(index);
+    what->appendCString(" names data file ")->append(file);
+    what->appendCString(", the other entries use numbers up to ")->append(highest);
+    VMPtr<String> damaged = damagedText(partFile(part), what->toString());
+    bool gaps = highest - int32_t(others.size()) > 1;
+    if (file >= 1 && gaps)
+        vm_throwNew<java::io::IOException>(eitherText(damaged, name, "missing"));
+    vm_throwNew<java::io::IOException>(damaged);
+}
+
+void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String> name)
+{
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    if (!table || index >= rows())
+        return;
+    blameNumber(part, index, name, true);
     // The file's name takes its extension from the row's type.
     if (types->elements()[index] != table->getType(index)) {
         VMPtr<StringBuffer> what = entryText(index);
@@ -357,60 +383,67 @@ void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String
     // A file lost takes all its rows with it; one damaged number moves one
     // row out of the file that holds its bytes, leaving its place there
     // free: between that file's other entries, or the whole file.
-    if (!placedIn(name, index).empty())
+    if (!placedIn(part, name, index).empty())
         return;
-    // Its writer numbers the files without gaps, so one whose only row moved
-    // is among the numbers the other rows use, or at most one past their
-    // count.
-    std::vector<int32_t> numbers;
-    auto distinct = [&numbers] {
+    int32_t file = table->getPart(index);
+    int64_t offset = table->getOffset(index);
+    int64_t end = offset + sizes->elements()[index];
+    // Where an empty entry fits tells nothing.
+    if (end > offset) {
+        // The file it came from: one another row names, or one without a
+        // row beside those (its writer numbers them without gaps).
+        std::vector<int64_t> numbers;
+        for (int32_t i = 0; i < rows(); i++) {
+            int64_t number = table->getPart(i);
+            if (i != index && number != file)
+                numbers.insert(numbers.end(), {number - 1, number, number + 1});
+        }
+        for (int32_t k = 1; k <= rows() + 1; k++)
+            numbers.push_back(k);
         std::sort(numbers.begin(), numbers.end());
         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    };
-    for (int32_t i = 0; i < rows(); i++) {
-        if (i != index)
-            numbers.push_back(table->getPart(i));
-    }
-    distinct();
-    for (int32_t k = 1, count = int32_t(numbers.size()); k <= count + 1; k++)
-        numbers.push_back(k);
-    distinct();
-    int64_t offset = table->getOffset(index), end = offset + sizes->elements()[index];
-    VMPtr<String> extension = table->getExtension(index);
-    for (int32_t number : numbers) {
-        VMPtr<String> home = getFileName(part, number, extension);
-        int32_t length = number == file ? -1 : fileLength(home);
-        if (offset < 0 || end > length)
-            continue;
-        bool from = offset == 0, to = end == length, unused = true;
-        for (const Placed& e : placedIn(home, index)) {
-            int64_t last = int64_t(e.offset) + e.size;
-            from = from || last == offset;
-            to = to || e.offset == end;
-            unused = unused && (e.offset >= end || last <= offset);
-        }
-        if (from && to && unused) {
-            VMPtr<StringBuffer> what = entryText(index);
-            what->appendCString(" names the missing ")->append(name);
-            what->appendCString("; its bytes fit at ")->appendCString(std::to_string(offset).c_str());
-            what->appendCString(" of ")->append(home);
-            vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+        VMPtr<String> extension = table->getExtension(index);
+        for (int64_t number : numbers) {
+            if (number < 1 || number > INT32_MAX || number == file)
+                continue;
+            VMPtr<String> home = getFileName(part, int32_t(number), extension);
+            int32_t length = fileLength(home);
+            if (offset < 0 || end > length)
+                continue;
+            bool from = offset == 0, to = end == length, unused = true;
+            for (const Placed& e : placedIn(part, home, index)) {
+                int64_t last = int64_t(e.offset) + e.size;
+                from = from || last == offset;
+                to = to || e.offset == end;
+                unused = unused && (e.offset >= end || last <= offset);
+            }
+            if (from && to && unused) {
+                VMPtr<StringBuffer> what = entryText(index);
+                what->appendCString(" names the missing ")->append(name);
+                what->appendCString("; its bytes fit at ");
+                what->appendCString(std::to_string(offset).c_str());
+                what->appendCString(" of ")->append(home);
+                vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+            }
         }
     }
-    // Its number names a file of another type that is there: the number may
-    // be damaged, or this file lost.
+    // Its number names a file of another type that is there: its writer
+    // gives each file a number of its own, so the number is damaged; unless
+    // the entry's bytes fit nowhere else, when its own file may be what was
+    // lost.
     for (int32_t i = 0; i < rows(); i++) {
         if (table->getPart(i) != file)
             continue;
-        VMPtr<String> other = getEntryFileName(i);
+        VMPtr<String> other = rowFile(part, i);
         if (other->equals(name) || fileLength(other) < 0)
             continue;
         VMPtr<StringBuffer> what = entryText(index);
         what->appendCString(" of type ")->append(int32_t(types->elements()[index]));
         what->appendCString(" names data file ")->append(file)->appendCString(", that of ");
         what->append(other);
-        vm_throwNew<java::io::IOException>(
-            eitherText(damagedText(partFile(part), what->toString()), name, "missing"));
+        VMPtr<String> damaged = damagedText(partFile(part), what->toString());
+        vm_throwNew<java::io::IOException>(end > offset ? eitherText(damaged, name, "missing")
+                                                        : damaged);
     }
 }
 
@@ -418,11 +451,13 @@ void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> 
                                      int32_t length)
 {
     VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
-    if (!table)
+    if (!table || index >= rows())
         return;
+    // Number 0 names the main file, which is there.
+    blameNumber(part, index, name, false);
     // Its writer lays each file's entries back to back from its start: a
     // file cut short leaves them so, a damaged offset or size does not.
-    std::vector<Placed> entries = placedIn(name, -1);
+    std::vector<Placed> entries = placedIn(part, name, -1);
     std::sort(entries.begin(), entries.end(), [](const Placed& a, const Placed& b) {
         return std::tie(a.offset, a.size) < std::tie(b.offset, b.size);
     });
@@ -440,8 +475,10 @@ void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> 
     // format shows it whole there, its size is what is damaged.
     int32_t offset = table->getOffset(index);
     end = int64_t(offset) + sizes->elements()[index];
+    VMPtr<String> extension = table->getExtension(index);
+    bool typed = extension->equals(_VM_literal("png")) || extension->equals(_VM_literal("wav"));
     VMPtr<DataInputStream> in = openResource(name);
-    Shown shown = in ? formatShows(in, offset, length) : Shown::Nothing;
+    Shown shown = in ? formatShows(in, offset, length, typed) : Shown::Nothing;
     if (in)
         closeStream(in);
     if (shown == Shown::Whole) {

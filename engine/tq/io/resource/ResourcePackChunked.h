@@ -60,17 +60,20 @@ protected:
     // With a VFSO table, a data file that is missing or shorter than its
     // entry is blamed on the main file when the table shows the fault is
     // its own (IOException "<main file>: damaged (<what>)"): a file number
-    // past the highest the other entries use plus one, a row whose type differs
-    // from its entry's, a row alone in naming a missing file whose bytes fit
-    // unused between the entries of another file of its type (or a whole
-    // file no row names); entries of the short file that are not back to
-    // back from its start, a short last entry whose bytes show themselves
-    // whole (RIFF, PNG), or one that starts where the file ends and a later
-    // entry of the file starts too. Where either may be at fault both are
-    // named, "<main file>: damaged (<what>), or <file>: missing" for a lone
-    // row under the number of a file of another type that is there, and
-    // "..., or <file>: cut short" for a last entry that the file's end cuts
-    // and whose bytes do not show it cut.
+    // below 1, or past the highest the other entries use plus one; a row
+    // whose type differs from its entry's; a row alone in naming a missing
+    // file whose bytes (one or more) fit unused between the entries of
+    // another file of its type (or a whole file no row names), or whose
+    // entry is empty under the number of a file of another type that is
+    // there;
+    // entries of the short file that are not back to back from its start,
+    // a short last entry whose bytes show themselves whole (RIFF, PNG), or
+    // one that starts where the file ends and a later entry of the file
+    // starts too. Where either may be at fault both are named, "<main
+    // file>: damaged (<what>), or <file>: missing" for a number past the
+    // others where they have gaps, or a lone row under the number of a file
+    // of another type otherwise, and "..., or <file>: cut short" for a last
+    // entry that the file's end cuts and whose bytes do not show it cut.
     void blameMissing(int32_t part, int32_t index, VMPtr<java::lang::String> name) override;
     void blameShort(int32_t part, int32_t index, VMPtr<java::lang::String> name,
                     int32_t length) override;
@@ -87,8 +90,15 @@ private:
         int32_t size;
     };
 
+    // The data file the row names.
+    VMPtr<java::lang::String> rowFile(int32_t part, int32_t index);
     // The entries other than except that the table puts in the named file.
-    std::vector<Placed> placedIn(VMPtr<java::lang::String> name, int32_t except);
+    std::vector<Placed> placedIn(int32_t part, VMPtr<java::lang::String> name, int32_t except);
+    // Blames the table for a data-file number its writer cannot have made
+    // (below 1; with missing, past the highest the other rows use plus one),
+    // and the named file too where gaps in the other numbers leave room for
+    // a pack made otherwise.
+    void blameNumber(int32_t part, int32_t index, VMPtr<java::lang::String> name, bool missing);
     // The named file's length, -1 when it is not there.
     int32_t fileLength(VMPtr<java::lang::String> name);
     // A zero-filled block for an FSLM part; a size the heap cannot hold

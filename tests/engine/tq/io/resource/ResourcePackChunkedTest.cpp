@@ -490,6 +490,14 @@ TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFa
     const std::vector<File> files = {
         {"RP6part1.rp", "abcdefg"}, {"RP6part2.png", picture}, {"RP6part3.wav", riff}};
     const int32_t png = int32_t(picture.size());
+    // More rows than ids reach: the last of them are never checked.
+    std::vector<VfsoRow> manyRows(1100, VfsoRow{-1, 1, 7});
+    manyRows[0] = {-1, 1, 0};
+    std::vector<int32_t> manySizes(1100, 0);
+    manySizes[0] = 7;
+    const std::vector<int> manyTypes(1100, -1);
+    std::vector<VfsoRow> manyRowsOneMoved = manyRows;
+    manyRowsOneMoved[5].file = 2;
     // Entries 0 and 1 share file 1; entry 2 is the picture, entry 3 the sound.
     struct Case {
         const char* what;
@@ -546,12 +554,29 @@ TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFa
          "/RP6part2.png: missing"},
         {"a missing last data file", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part3.wav", ""}},
          "/RP6part3.wav: missing"},
+        {"a picture moved onto a number in a gap, its own file left without a row",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {-3, 6, 0}, {-3, 4, 0}}, {3, 4, png, png, png},
+         {-1, -1, -3, -3, -3}, {{"RP6part3.wav", ""}, {"RP6part5.png", picture}, {"RP6part6.png", picture}},
+         "/RP6part0.rp: damaged (entry 4 names the missing /RP6part4.png; its bytes fit at 0 of "
+         "/RP6part5.png)"},
+        {"an empty entry's own file missing", {{-1, 4, 0}, {-1, 1, 0}, {-3, 2, 0}, {1, 3, 0}},
+         {0, 4, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part4.rp: missing"},
+        {"data file 0 for an entry longer than the main file",
+         {{-1, 0, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {5000, 4, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 0 names data file 0, the other entries use numbers up to 3)"},
+        {"a picture cut to 5 bytes", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20},
+         {-1, -1, -3, 1}, {{"RP6part2.png", picture.substr(0, 5)}},
+         "/RP6part2.png: damaged (5 bytes, entry 2 is " + std::to_string(png) + " bytes at 0)"},
+        {"more rows than ids reach", manyRows, manySizes, manyTypes, {}, ""},
+        {"more rows than ids reach, one moved", manyRowsOneMoved, manySizes, manyTypes, {},
+         "/RP6part2.rp: missing"},
         {"a missing last data file past numbers with a gap",
          {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 5, 0}, {1, 6, 0}}, {3, 4, png, 20, 20},
          {-1, -1, -3, 1, 1}, {{"RP6part3.wav", ""}, {"RP6part5.wav", riff}}, "/RP6part6.wav: missing"},
-        {"a data file beyond numbers with a gap", {{-1, 1, 0}, {-1, 1, 3}, {-3, 7, 0}, {1, 5, 0}},
+        {"a data file beyond numbers with gaps", {{-1, 1, 0}, {-1, 1, 3}, {-3, 7, 0}, {1, 5, 0}},
          {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part5.wav", riff}},
-         "/RP6part0.rp: damaged (entry 2 names data file 7, the other entries use numbers up to 5)"},
+         "/RP6part0.rp: damaged (entry 2 names data file 7, the other entries use numbers up to 5), "
+         "or /RP6part7.png: missing"},
         {"a shared entry under a picture's number", {{-1, 1, 0}, {-1, 2, 3}, {-3, 2, 0}, {1, 3, 0}},
          {3, 4, png, 20}, {-1, -1, -3, 1}, {},
          "/RP6part0.rp: damaged (entry 1 names the missing /RP6part2.rp; its bytes fit at 3 of /RP6part1.rp)"},
@@ -561,7 +586,7 @@ TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFa
         {"an empty entry under a picture's number",
          {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {-1, 2, 7}}, {3, 4, png, 20, 0},
          {-1, -1, -3, 1, -1}, {},
-         "/RP6part0.rp: damaged (entry 4 names the missing /RP6part2.rp; its bytes fit at 7 of /RP6part1.rp)"},
+         "/RP6part0.rp: damaged (entry 4 of type -1 names data file 2, that of /RP6part2.png)"},
         {"a picture under a shared file's number, its own file left without a row",
          {{-1, 1, 0}, {-1, 1, 3}, {-3, 1, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {},
          "/RP6part0.rp: damaged (entry 2 names the missing /RP6part1.png; its bytes fit at 0 of /RP6part2.png)"},
