@@ -205,8 +205,8 @@ bool outputsAgree()
 }
 
 // The console's options: colour as --benchmark_color (else the
-// BENCHMARK_COLOR variable) says, true, false or auto, auto being colour
-// only on a terminal.
+// BENCHMARK_COLOR variable) says: auto (the default) on a terminal only,
+// else any value but false, no, off, f, n or 0.
 benchmark::ConsoleReporter::OutputOptions consoleOptions(int argc, char** argv)
 {
     const char* variable = std::getenv("BENCHMARK_COLOR");
@@ -218,7 +218,8 @@ benchmark::ConsoleReporter::OutputOptions consoleOptions(int argc, char** argv)
     }
     std::transform(color.begin(), color.end(), color.begin(), [](unsigned char c) { return std::tolower(c); });
     bool colored = color == "auto" ? isatty(STDOUT_FILENO) != 0
-                                   : color == "true" || color == "yes" || color == "on" || color == "1";
+                                   : color != "false" && color != "no" && color != "off" && color != "f" &&
+                                         color != "n" && color != "0";
     return colored ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
 }
 

@@ -1,6 +1,6 @@
 // CreateMutexW: named mutexes across programs through lock files, one in the
-// application folder and one in the user's runtime folder, keyed by the
-// application folder and the name.
+// application folder and one in the user's runtime folder (keyed there by
+// the application folder too), each named by the mutex name.
 
 #include <fcntl.h>
 #include <sys/file.h>

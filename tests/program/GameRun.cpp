@@ -1,6 +1,7 @@
 #include "GameRun.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -205,9 +207,12 @@ std::optional<int> followUntilCaught(pid_t pid, int signal, GameRun* run)
 }
 
 // followUntilCaught, with a program that has not caught the signal by
-// frozen (or hangs in a system call) killed then, and taken for frozen.
+// frozen (or hangs in a system call) killed then, and taken for frozen. The
+// kill goes through a descriptor of the process, so it cannot reach another
+// that takes the number once this one is reaped.
 std::optional<int> signalOnceCaught(pid_t pid, int signal, Clock::time_point frozen, GameRun* run)
 {
+    int process = int(syscall(SYS_pidfd_open, pid, 0));
     std::mutex lock;
     std::condition_variable changed;
     bool followed = false;
@@ -215,17 +220,25 @@ std::optional<int> signalOnceCaught(pid_t pid, int signal, Clock::time_point fro
         std::unique_lock<std::mutex> guard(lock);
         if (!changed.wait_until(guard, frozen, [&] { return followed; })) {
             run->frozen = true;
-            kill(pid, SIGKILL);
+            if (process >= 0)
+                syscall(SYS_pidfd_send_signal, process, SIGKILL, nullptr, 0);
         }
     });
-    std::optional<int> ended = followUntilCaught(pid, signal, run);
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        followed = true;
-    }
-    changed.notify_one();
-    watchdog.join();
-    return ended;
+    // The watchdog is stopped however the following ends.
+    struct Stop {
+        std::function<void()> stop;
+        ~Stop() { stop(); }
+    } stop{[&] {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            followed = true;
+        }
+        changed.notify_one();
+        watchdog.join();
+        if (process >= 0)
+            close(process);
+    }};
+    return followUntilCaught(pid, signal, run);
 }
 
 // Runs the game; traced, the signal is sent the moment the program catches

@@ -44,12 +44,17 @@ NameHeldElsewhere::~NameHeldElsewhere()
 
 void NameHeldElsewhere::release()
 {
+    // The child goes on at the end of its pipe (a write would raise SIGPIPE
+    // here when the child is gone).
+    if (release_[1] >= 0) {
+        close(release_[1]);
+        release_[1] = -1;
+    }
     if (child_ > 0) {
-        (void)!write(release_[1], "x", 1);
         waitpid(child_, nullptr, 0);
         child_ = -1;
     }
-    for (int* fd : {&ready_[0], &ready_[1], &release_[0], &release_[1]}) {
+    for (int* fd : {&ready_[0], &ready_[1], &release_[0]}) {
         if (*fd >= 0) {
             close(*fd);
             *fd = -1;

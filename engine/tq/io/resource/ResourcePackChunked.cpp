@@ -315,14 +315,15 @@ VMPtr<String> ResourcePackChunked::rowFile(int32_t part, int32_t index)
     return getFileName(part, table->getPart(index), table->getExtension(index));
 }
 
-std::vector<ResourcePackChunked::Placed> ResourcePackChunked::placedIn(int32_t part,
-                                                                      VMPtr<String> name,
+std::vector<ResourcePackChunked::Placed> ResourcePackChunked::placedIn(int32_t number,
+                                                                      VMPtr<String> extension,
                                                                       int32_t except)
 {
+    // A file's name is its number and extension: rows are matched by those.
     VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
     std::vector<Placed> entries;
     for (int32_t i = 0; i < rows(); i++) {
-        if (i != except && rowFile(part, i)->equals(name))
+        if (i != except && table->getPart(i) == number && table->getExtension(i)->equals(extension))
             entries.push_back({i, table->getOffset(i), sizes->elements()[i]});
     }
     return entries;
@@ -383,9 +384,10 @@ void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String
     // A file lost takes all its rows with it; one damaged number moves one
     // row out of the file that holds its bytes, leaving its place there
     // free: between that file's other entries, or the whole file.
-    if (!placedIn(part, name, index).empty())
-        return;
     int32_t file = table->getPart(index);
+    VMPtr<String> extension = table->getExtension(index);
+    if (!placedIn(file, extension, index).empty())
+        return;
     int64_t offset = table->getOffset(index);
     int64_t end = offset + sizes->elements()[index];
     // Where an empty entry fits tells nothing.
@@ -402,7 +404,6 @@ void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String
             numbers.push_back(k);
         std::sort(numbers.begin(), numbers.end());
         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        VMPtr<String> extension = table->getExtension(index);
         for (int64_t number : numbers) {
             if (number < 1 || number > INT32_MAX || number == file)
                 continue;
@@ -411,7 +412,7 @@ void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String
             if (offset < 0 || end > length)
                 continue;
             bool from = offset == 0, to = end == length, unused = true;
-            for (const Placed& e : placedIn(part, home, index)) {
+            for (const Placed& e : placedIn(int32_t(number), extension, index)) {
                 int64_t last = int64_t(e.offset) + e.size;
                 from = from || last == offset;
                 to = to || e.offset == end;
@@ -457,7 +458,8 @@ void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> 
     blameNumber(part, index, name, false);
     // Its writer lays each file's entries back to back from its start: a
     // file cut short leaves them so, a damaged offset or size does not.
-    std::vector<Placed> entries = placedIn(part, name, -1);
+    VMPtr<String> extension = table->getExtension(index);
+    std::vector<Placed> entries = placedIn(table->getPart(index), extension, -1);
     std::sort(entries.begin(), entries.end(), [](const Placed& a, const Placed& b) {
         return std::tie(a.offset, a.size) < std::tie(b.offset, b.size);
     });
@@ -475,7 +477,6 @@ void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> 
     // format shows it whole there, its size is what is damaged.
     int32_t offset = table->getOffset(index);
     end = int64_t(offset) + sizes->elements()[index];
-    VMPtr<String> extension = table->getExtension(index);
     bool typed = extension->equals(_VM_literal("png")) || extension->equals(_VM_literal("wav"));
     VMPtr<DataInputStream> in = openResource(name);
     Shown shown = in ? formatShows(in, offset, length, typed) : Shown::Nothing;

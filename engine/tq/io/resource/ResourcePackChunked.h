@@ -92,8 +92,10 @@ private:
 
     // The data file the row names.
     VMPtr<java::lang::String> rowFile(int32_t part, int32_t index);
-    // The entries other than except that the table puts in the named file.
-    std::vector<Placed> placedIn(int32_t part, VMPtr<java::lang::String> name, int32_t except);
+    // The entries other than except that the table puts in the data file of
+    // that number and extension.
+    std::vector<Placed> placedIn(int32_t number, VMPtr<java::lang::String> extension,
+                                 int32_t except);
     // Blames the table for a data-file number its writer cannot have made
     // (below 1; with missing, past the highest the other rows use plus one),
     // and the named file too where gaps in the other numbers leave room for

@@ -100,10 +100,6 @@ void RecordEnumerationImpl::reset()
 
 void RecordEnumerationImpl::rebuild()
 {
-    // Held while the list is made: a change that another thread makes
-    // meanwhile (the listing's allocation can give the VM lock away) is told
-    // to this enumeration after, on the new list.
-    VMSynchronized guard(this);
     checkNotDestroyed();
     ids = VMPtr<RecordStore>(store)->getRecordIDs();
     reFilterSort();
@@ -210,8 +206,9 @@ void RecordEnumerationImpl::recordAdded(VMPtr<RecordStore>, int32_t recordId)
 {
     VMSynchronized guard(this);
     checkNotDestroyed();
-    // A list made after the record was added, before it was told, has it.
-    if (find(recordId) < 0)
+    // A list made after the record was added, before it was told, has it;
+    // before the first list there is nothing to change (it lists the store).
+    if (ids && find(recordId) < 0)
         filterAdd(recordId);
 }
 
@@ -219,6 +216,8 @@ void RecordEnumerationImpl::recordChanged(VMPtr<RecordStore>, int32_t recordId)
 {
     VMSynchronized guard(this);
     checkNotDestroyed();
+    if (!ids)
+        return;
     int32_t position = find(recordId);
     if (position >= 0)
         removeAt(position);
@@ -229,6 +228,8 @@ void RecordEnumerationImpl::recordDeleted(VMPtr<RecordStore>, int32_t recordId)
 {
     VMSynchronized guard(this);
     checkNotDestroyed();
+    if (!ids)
+        return;
     int32_t position = find(recordId);
     if (position >= 0)
         removeAt(position);
