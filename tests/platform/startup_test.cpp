@@ -266,7 +266,10 @@ TEST(Startup, ClosingWhileInactiveStillEndsWithZero)
 }
 
 // The end signals close the window as the user does, also when the UI thread
-// sleeps: the program is inactive, and no frame wakes it.
+// sleeps: the program is inactive, and no frame wakes it. The signal is
+// raised on the driving thread, which takes it at once: sent to the whole
+// process, it can wait under the thread checker on a thread that never
+// takes it.
 TEST(StartupDeathTest, AnEndSignalClosesTheWindowOfAnIdleProgram)
 {
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
@@ -277,7 +280,7 @@ TEST(StartupDeathTest, AnEndSignalClosesTheWindowOfAnIdleProgram)
                 RecordingRuntime runtime;
                 int result = runtime.run([&] {
                     bootThenMinimize(runtime);
-                    kill(getpid(), signal);
+                    raise(signal);
                     if (!runtime.waitForEvents(2))
                         std::_Exit(4);  // the signal was not acted on
                 });
