@@ -208,21 +208,27 @@ int lockFile(const std::string& path)
     }
 }
 
+// The name's lock files: the runtime folder's (left out, with the reason in
+// why, when there is none) and the application folder's.
+std::vector<std::string> lockFiles(const std::u16string& name, std::string* why)
+{
+    std::vector<std::string> files;
+    std::string folder = lockFolder(why);
+    if (!folder.empty()) {
+        files.push_back(lockFileFor(folder, name, true));
+    }
+    files.push_back(folderLockFileFor(name));
+    return files;
+}
+
 }  // namespace
 
 namespace wince {
 
 std::vector<std::string> lockFilesOf(const char16_t* name)
 {
-    std::u16string key = name ? name : u"";
-    std::vector<std::string> files;
     std::string why;
-    std::string folder = lockFolder(&why);
-    if (!folder.empty()) {
-        files.push_back(lockFileFor(folder, key, true));
-    }
-    files.push_back(folderLockFileFor(key));
-    return files;
+    return lockFiles(name ? name : u"", &why);
 }
 
 }  // namespace wince
@@ -246,9 +252,10 @@ HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
         return handle;
     }
     std::string why;
-    bool noFolder = lockFolder(&why).empty();
+    std::vector<std::string> files = lockFiles(key, &why);
+    bool noFolder = files.size() == 1;
     std::vector<Held> held;
-    for (const std::string& path : wince::lockFilesOf(name)) {
+    for (const std::string& path : files) {
         int fd = lockFile(path);
         if (fd == -1) {  // another program of this folder owns the name
             for (const Held& mine : held) {

@@ -183,13 +183,11 @@ void ResourcePack::checkEntryFile(int32_t part, int32_t index)
         VMPtr<java::lang::Exception> e(caught);
         rethrowAsDamaged(partFile(part), e.get());
     }
-    VMPtr<DataInputStream> in = openResource(name);
-    if (!in) {
+    int32_t length = fileLength(name);
+    if (length < 0) {
         blameMissing(part, index, name);
         throwMissing(name);
     }
-    int32_t length = in->available();
-    closeStream(in);
     int32_t size = sizes->elements()[index];
     if (skip < 0 || int64_t(skip) + size > length) {
         blameShort(part, index, name, length);
@@ -198,6 +196,16 @@ void ResourcePack::checkEntryFile(int32_t part, int32_t index)
         what->appendCString(" is ")->append(size)->appendCString(" bytes at ")->append(skip);
         vm_throwNew<java::io::IOException>(damagedText(name, what->toString()));
     }
+}
+
+int32_t ResourcePack::fileLength(VMPtr<String> name)
+{
+    VMPtr<DataInputStream> in = openResource(name);
+    if (!in)
+        return -1;
+    int32_t length = in->available();
+    closeStream(in);
+    return length;
 }
 
 void ResourcePack::blameMissing(int32_t, int32_t, VMPtr<String>) {}

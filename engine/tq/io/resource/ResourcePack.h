@@ -106,6 +106,8 @@ protected:
     static VMPtr<ByteArray> readBlock(java::io::DataInputStream* in, int32_t length);
     // Closes in (null: nothing), dropping an exception of the close.
     static void closeStream(VMPtr<java::io::DataInputStream> in);
+    // The named resource's length, -1 when it is not there.
+    int32_t fileLength(VMPtr<java::lang::String> name);
     // IOException "<name>: missing".
     [[noreturn]] static void throwMissing(VMPtr<java::lang::String> name);
     // The file that holds entry index in separate-file mode, with in skip

@@ -329,16 +329,6 @@ std::vector<ResourcePackChunked::Placed> ResourcePackChunked::placedIn(int32_t n
     return entries;
 }
 
-int32_t ResourcePackChunked::fileLength(VMPtr<String> name)
-{
-    VMPtr<DataInputStream> in = openResource(name);
-    if (!in)
-        return -1;
-    int32_t length = in->available();
-    closeStream(in);
-    return length;
-}
-
 void ResourcePackChunked::blameNumber(int32_t part, int32_t index, VMPtr<String> name, bool missing)
 {
     VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);

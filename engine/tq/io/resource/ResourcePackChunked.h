@@ -101,8 +101,6 @@ private:
     // and the named file too where gaps in the other numbers leave room for
     // a pack made otherwise.
     void blameNumber(int32_t part, int32_t index, VMPtr<java::lang::String> name, bool missing);
-    // The named file's length, -1 when it is not there.
-    int32_t fileLength(VMPtr<java::lang::String> name);
     // A zero-filled block for an FSLM part; a size the heap cannot hold
     // throws IOException before any room is made.
     static VMPtr<ByteArray> newBlock(int32_t size);
