@@ -3,10 +3,13 @@
 #include <cstdio>
 
 #include "java/lang/Exception.h"
+#include "java/lang/StringBuffer.h"
 #include "java/lang/System.h"
 #include "tq/MediaManagerImpl.h"
 #include "tq/Resources.h"
 #include "tq/ResourcesExt.h"
+#include "vm/VMCString.h"
+#include "vm/VMUtf8.h"
 
 namespace main {
 
@@ -192,10 +195,12 @@ void Main::paint(VMPtr<Graphics> g)
             // read again.
             loadingPicturePending = false;
             VMPtr<tq::Gob::GobArray> picture;
+            VMPtr<java::lang::String> refusal;
             try {
                 picture = tq::ResourcesExt::loadGobs(LOADING_PICTURE_SET);
             } catch (java::lang::Exception* unreadable) {
                 VMPtr<java::lang::Exception> keep(unreadable);
+                refusal = keep->toString();
             }
             if (picture && picture->length > 0 && picture->get(0)) {
                 picture->get(0)->paint(g, w / 2, h / 2, 0);
@@ -203,7 +208,7 @@ void Main::paint(VMPtr<Graphics> g)
                 loadingPictureUnreadable = false;
             } else if (!loadingPictureUnreadable) {
                 loadingPictureUnreadable = true;
-                std::fprintf(stderr, "The loading picture cannot be read\n");
+                sayLoadingPictureUnreadable(refusal);
             }
         }
         offsetX = (w - WIDTH) / 2;
@@ -216,6 +221,18 @@ void Main::paint(VMPtr<Graphics> g)
     if (manager)
         manager->paint(g);
     g->translate(-offsetX, -offsetY);
+}
+
+void Main::sayLoadingPictureUnreadable(VMPtr<java::lang::String> refusal)
+{
+    VMPtr<java::lang::StringBuffer> text =
+        java::lang::StringBuffer::newInstance()->init("The loading picture is not shown: ");
+    text->append(ui::ResManager::unreadableText(ui::ResManager::GOB_SETS, LOADING_PICTURE_SET));
+    if (refusal)
+        text->appendCString(" (")->append(refusal)->appendCString(")");
+    VMCString line;
+    _VM_stringToCString(text->toString(), &line);
+    std::fprintf(stderr, "%s\n", line.text());
 }
 
 void Main::closeSound()

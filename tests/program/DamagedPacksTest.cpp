@@ -24,7 +24,7 @@ using game_program::readFile;
 using game_program::runGame;
 using vxtest::AppFolder;
 
-enum class Damage { Missing, Truncated, Flipped, Overwritten };
+enum class Damage { Missing, Truncated, Flipped, Overwritten, Swapped };
 
 struct Case {
     std::string file;       // in rsc/
@@ -32,7 +32,9 @@ struct Case {
     size_t at;              // the flipped or first overwritten byte
     std::string named;      // what stderr must name
     int bit = 0x80;         // the flipped bit
-    std::string with = "";  // the bytes written from at on
+    std::string with = "";  // the bytes written from at on; the file swapped with
+    std::vector<Case> then = {};  // damages done after this one, in turn
+    std::string starts = "Vexalon stopped: ";  // stderr's first words
 };
 
 void damage(const AppFolder& app, const Case& c)
@@ -40,6 +42,16 @@ void damage(const AppFolder& app, const Case& c)
     std::string path = app.path() + "/rsc/" + c.file;
     if (c.damage == Damage::Missing) {
         std::filesystem::remove(path);
+        return;
+    }
+    if (c.damage == Damage::Swapped) {
+        // A file missing on one side is moved to the other.
+        std::string other = app.path() + "/rsc/" + c.with;
+        std::string kept = path + ".swapped";
+        std::filesystem::rename(path, kept);
+        if (std::filesystem::exists(other))
+            std::filesystem::rename(other, path);
+        std::filesystem::rename(kept, other);
         return;
     }
     std::string bytes = readFile(path);
@@ -54,8 +66,11 @@ void damage(const AppFolder& app, const Case& c)
 
 std::string describe(const Case& c)
 {
-    const char* kinds[] = {"missing", "truncated", "flipped", "overwritten"};
-    return c.file + " " + kinds[int(c.damage)] + " at " + std::to_string(c.at);
+    const char* kinds[] = {"missing", "truncated", "flipped", "overwritten", "swapped"};
+    std::string text = c.file + " " + kinds[int(c.damage)] + " at " + std::to_string(c.at);
+    for (const Case& next : c.then)
+        text += ", then " + describe(next);
+    return text;
 }
 
 // Where the pack builder puts a chunked part's tables in its main file: the
@@ -72,6 +87,12 @@ size_t entrySize(const std::string& mainFile, int entry)
     std::string bytes = readFile(VX_GAME_DIR "/rsc/" + mainFile);
     size_t rows = uint8_t(bytes.at(26)) << 8 | uint8_t(bytes.at(27));
     return vfsoRow(int(rows)) + 12 + 3 + 4 * size_t(entry);
+}
+
+// The length of a file of the game as built, in decimal.
+std::string sizeOf(const std::string& file)
+{
+    return std::to_string(std::filesystem::file_size(VX_GAME_DIR "/rsc/" + file));
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -107,6 +128,15 @@ std::vector<Case> cases()
     all.push_back({"RP3part2.png", Damage::Flipped, 5000,
                    "Gob set 0xc01 (3073) of pack RP3 in /RP3part1.rp, cut from picture 0xc02 (3074) "
                    "in /RP3part2.png,"});
+    // The picture the loading picture is cut from with a flipped bit: that
+    // the loading picture is not shown is said first, with its files, then
+    // the first scene's set cut from it stops the program.
+    all.push_back({"RP1part2.png", Damage::Flipped, 5000,
+                   "\nVexalon stopped: java.io.IOException: Gob set 0x421 (1057) of pack RP1 in "
+                   "/RP1part1.rp, cut from picture 0x428 (1064) in /RP1part2.png, cannot be read\n",
+                   0x80, "", {},
+                   "The loading picture is not shown: Gob set 0x415 (1045) of pack RP1 in "
+                   "/RP1part1.rp, cut from picture 0x428 (1064) in /RP1part2.png, cannot be read\n"});
     // A table that names a data file no row could name, an intact file for
     // an entry it does not hold, or sizes the files contradict: the table is
     // named, not a file that never was or one that is whole.
@@ -128,6 +158,54 @@ std::vector<Case> cases()
                            ".rp; its bytes fit at ",
                        bit});
     }
+    // Two whole files swapped, or two tables: a file whole by its own format
+    // that its table does not fit is named with the table.
+    std::vector<Case> swaps = {
+        {"RP1part2.png", Damage::Swapped, 0,
+         "Vexalon stopped: java.io.IOException: /RP1part0.rp and /RP1part3.png do not match (entry "
+         "41 ends at " + sizeOf("RP1part3.png") + ", /RP1part3.png is whole at " +
+             sizeOf("RP1part2.png") + ")\n",
+         0, "RP1part3.png"},
+        {"RP1part0.rp", Damage::Swapped, 0,
+         "Vexalon stopped: java.io.IOException: /RP1part0.rp and /RP1part1.rp do not match (entry ",
+         0, "RP2part0.rp"},
+        {"RP1part6.wav", Damage::Swapped, 0,
+         "/RP1part0.rp and /RP1part6.wav do not match (entry 57 ends at " + sizeOf("RP1part6.wav") +
+             ", /RP1part6.wav is whole at " + sizeOf("RP1part5.png") + ")\n",
+         0, "RP1part5.png"},
+        {"RP3part2.png", Damage::Swapped, 0,
+         "/RP7part0.rp and /RP7part2.png do not match (entry 6 ends at " + sizeOf("RP7part2.png") +
+             ", /RP7part2.png is whole at " + sizeOf("RP3part2.png") + ")\n",
+         0, "RP7part2.png"},
+    };
+    for (int part : {2, 4, 5, 6}) {
+        std::string base = "RP" + std::to_string(part) + "part";
+        // The larger picture's entry finds the smaller picture.
+        bool second = std::stoul(sizeOf(base + "3.png")) > std::stoul(sizeOf(base + "2.png"));
+        swaps.push_back({base + "2.png", Damage::Swapped, 0,
+                         "/" + base + "0.rp and /" + base + (second ? "3" : "2") +
+                             ".png do not match (entry ",
+                         0, base + "3.png"});
+    }
+    for (size_t k = 0; k < swaps.size(); k++) {
+        if (kEveryPart || k < 2)
+            all.push_back(swaps[k]);
+    }
+    // A picture that is data file 0, which the format allows, cut in half:
+    // the picture is named.
+    std::string picture = sizeOf("RP6part2.png");
+    all.push_back({"RP6part0.rp", Damage::Flipped, vfsoRow(34) + 3,
+                   "Vexalon stopped: java.io.IOException: /RP6part0.png: damaged (" +
+                       std::to_string(std::stoul(picture) / 2) + " bytes, entry 34 is " + picture +
+                       " bytes at 0)\n",
+                   0x02, "",
+                   {{"RP6part2.png", Damage::Swapped, 0, "", 0, "RP6part0.png"},
+                    {"RP6part0.png", Damage::Truncated, 0, ""}}});
+    // A marker damaged into a control byte is shown escaped.
+    all.push_back({"RP2part0.rp", Damage::Flipped, 3,
+                   "/RP2part0.rp: damaged (java.io.IOException: Invalid chunked RP file marker, "
+                   "expecting '%PR%' instead of '\\x05PR%')\n",
+                   0x20});
     all.push_back({"RP3part0.rp", Damage::Flipped, vfsoRow(0) + 3,
                    "/RP3part0.rp: damaged (entry 0 names the missing /RP3part3.rp; its bytes fit at ",
                    0x02});
@@ -140,8 +218,10 @@ std::vector<Case> cases()
     // as packs may: it is the Gob set read from there that is refused.
     all.push_back({"RP1part0.rp", Damage::Flipped, vfsoRow(33) + 7,
                    "Gob set 0x421 (1057) of pack RP1 in /RP1part1.rp cannot be read", 0x01});
+    // A picture's size one bit more: the whole picture and its table do not
+    // match.
     all.push_back({"RP1part0.rp", Damage::Flipped, entrySize("RP1part0.rp", 40) + 2,
-                   "/RP1part0.rp: damaged (", 0x01});
+                   "/RP1part0.rp and /RP1part2.png do not match (", 0x01});
     // An animation set that places a Gob its Gob set lacks: both are named,
     // with the refusal.
     all.push_back({"RP3part1.rp", Damage::Flipped, 183,
@@ -159,12 +239,14 @@ TEST(DamagedPacksTest, EachEndsTheProgramAtOnceWithCodeOneAndItsName)
         AppFolder app;
         copyGame(app);
         damage(app, c);
+        for (const Case& next : c.then)
+            damage(app, next);
         GameRun run = runGame(app);
         EXPECT_FALSE(run.frozen);
         EXPECT_EQ(run.status, 1);
         EXPECT_LT(run.seconds, 10);
         EXPECT_THAT(run.err, ::testing::HasSubstr(c.named));
-        EXPECT_THAT(run.err, ::testing::StartsWith("Vexalon stopped: "));
+        EXPECT_THAT(run.err, ::testing::StartsWith(c.starts));
         EXPECT_EQ(run.out, "") << "errors go to stderr";
         EXPECT_FALSE(hasSanitizerReport(run.err)) << run.err;
     }

@@ -227,7 +227,10 @@ TEST_F(MainTest, AnUnreadableLoadingPictureIsSaidOnceUntilReadAgainAndTheScreenS
         ::testing::internal::CaptureStderr();
         enterScene();
         enterScene();
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "The loading picture cannot be read\n");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "The loading picture is not shown: Gob set 0x415 (1045) of pack RP1 in "
+                  "/RP1part2.rp cannot be read (java.lang.RuntimeException: /RP1part2.rp: damaged "
+                  "(java.io.EOFException))\n");
         EXPECT_FALSE(Main::loadingPicturePending);
         EXPECT_FALSE(Main::layoutPending);
         EXPECT_EQ(pixels(image), std::vector<int32_t>(size_t(w * h), 0));

@@ -6,6 +6,7 @@
 #include "java/lang/NullPointerException.h"
 #include "java/lang/StringBuffer.h"
 #include "tq/io/resource/ChunkVirtualFileSystemOrganization.h"
+#include "tq/util/text/StringHelper.h"
 #include "vm/VMException.h"
 #include "vm/VMStringLiterals.h"
 #include "wince/byteorder.h"
@@ -123,8 +124,9 @@ VMPtr<java::lang::String> Chunk::idToString(int32_t chunkId)
     VMPtr<ByteArray> bytes = ByteArray::newArray(4);
     writeLE32(reinterpret_cast<uint8_t*>(bytes->elements()), uint32_t(chunkId));
     // One character a byte: the id of a damaged file is no UTF-8, and its
-    // message must not fail in the making.
-    return java::lang::String::newInstance()->init(bytes, 0, 4, _VM_literal("ISO-8859-1"));
+    // message must not fail in the making. A control byte is shown escaped.
+    return tq::util::text::StringHelper::printable(
+        java::lang::String::newInstance()->init(bytes, 0, 4, _VM_literal("ISO-8859-1")));
 }
 
 } // namespace tq::io::resource

@@ -49,7 +49,7 @@ class Chunk : public virtual java::lang::Object {
     // throws IOException "Unknown RP chunk id '<text>'".
     static VMPtr<Chunk> readChunk(VMPtr<java::io::DataInputStream> in);
     // The id's four bytes as characters (one a byte, any value), LOWEST byte
-    // first.
+    // first; a control byte as "\x" and two hexadecimal digits.
     static VMPtr<java::lang::String> idToString(int32_t id);
 
     int32_t value = 0;

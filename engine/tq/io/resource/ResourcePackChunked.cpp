@@ -253,6 +253,23 @@ VMPtr<StringBuffer> entryText(int32_t index)
     return text;
 }
 
+// "entry <i> is <size> bytes at <offset>".
+VMPtr<StringBuffer> placedText(int32_t index, int32_t size, int32_t offset)
+{
+    VMPtr<StringBuffer> text = entryText(index);
+    text->appendCString(" is ")->append(size)->appendCString(" bytes at ")->append(offset);
+    return text;
+}
+
+// "entry <i> ends at <end>, <file> is whole at <length>".
+VMPtr<StringBuffer> wholeText(int32_t index, int64_t end, VMPtr<String> file, int32_t length)
+{
+    VMPtr<StringBuffer> text = entryText(index);
+    text->appendCString(" ends at ")->appendCString(std::to_string(end).c_str());
+    text->appendCString(", ")->append(file)->appendCString(" is whole at ")->append(length);
+    return text;
+}
+
 // "<table text>, or <file>: <what>", where either may be at fault.
 VMPtr<String> eitherText(VMPtr<String> table, VMPtr<String> file, const char* what)
 {
@@ -261,15 +278,25 @@ VMPtr<String> eitherText(VMPtr<String> table, VMPtr<String> file, const char* wh
     return text->toString();
 }
 
-// What an entry's own format tells of its bytes from offset to the file's
-// end.
-enum class Shown { Nothing, Whole, Cut };
+// "<table> and <file> do not match (<what>)", where the two disagree and
+// either may be the wrong one.
+VMPtr<String> mismatchText(VMPtr<String> table, VMPtr<String> file, VMPtr<StringBuffer> what)
+{
+    VMPtr<StringBuffer> text = StringBuffer::newInstance()->init(table);
+    text->appendCString(" and ")->append(file)->appendCString(" do not match (");
+    text->append(what->toString())->appendCString(")");
+    return text->toString();
+}
+
+} // namespace
 
 // A RIFF whose length field counts the bytes, or a PNG that ends with its
 // IEND chunk at the file's end, is whole there; a RIFF that counts more, a
 // PNG that does not end so, and an entry of either type too short for its
 // head, or an empty file, are cut (a table cannot make a file so).
-Shown formatShows(const VMPtr<DataInputStream>& in, int32_t offset, int32_t length, bool typed)
+ResourcePackChunked::Shown ResourcePackChunked::formatShows(const VMPtr<DataInputStream>& in,
+                                                            int32_t offset, int32_t length,
+                                                            bool typed)
 {
     static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static const uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
@@ -301,7 +328,18 @@ Shown formatShows(const VMPtr<DataInputStream>& in, int32_t offset, int32_t leng
     }
 }
 
-} // namespace
+ResourcePackChunked::Shown ResourcePackChunked::fileShows(VMPtr<String> name,
+                                                          VMPtr<String> extension,
+                                                          int32_t offset, int32_t length)
+{
+    bool typed = extension->equals(_VM_literal("png")) || extension->equals(_VM_literal("wav"));
+    VMPtr<DataInputStream> in = openResource(name);
+    if (!in)
+        return Shown::Nothing;
+    Shown shown = formatShows(in, offset, length, typed);
+    closeStream(in);
+    return shown;
+}
 
 int32_t ResourcePackChunked::rows()
 {
@@ -333,6 +371,16 @@ void ResourcePackChunked::blameNumber(int32_t part, int32_t index, VMPtr<String>
 {
     VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
     int32_t file = table->getPart(index);
+    VMPtr<StringBuffer> what = entryText(index);
+    what->appendCString(" names data file ")->append(file);
+    // Its writer keeps the entries out of the main file, number 0 with the
+    // extension rp; 0 with another extension is a data file's.
+    if (name->equals(partFile(part))) {
+        what->appendCString(", the main file");
+        vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+    }
+    if (!missing)
+        return;
     std::vector<int32_t> others;
     for (int32_t i = 0; i < rows(); i++) {
         if (table->getPart(i) != file && table->getPart(i) > 0)
@@ -341,87 +389,93 @@ void ResourcePackChunked::blameNumber(int32_t part, int32_t index, VMPtr<String>
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
     int32_t highest = others.empty() ? 0 : others.back();
-    // Its writer numbers the data files from 1 on without gaps: a number
-    // below 1 is none, and one past the highest the others use, plus one,
-    // none it made. One gap in the others may be this row's own file; more,
-    // which the format allows, show a pack made otherwise, whose file of
-    // that number may have been lost.
-    if (file >= 1 && (!missing || file <= int64_t(highest) + 1))
+    // It numbers the data files from 1 on without gaps: one past the
+    // highest the others use, plus one, is none it made. One gap in the
+    // others may be this row's own file; more, which the format allows,
+    // show a pack made otherwise, whose file of that number may have been
+    // lost.
+    if (file <= int64_t(highest) + 1)
         return;
-    VMPtr<StringBuffer> what = entryText(index);
-    what->appendCString(" names data file ")->append(file);
-    what->appendCString(", the other entries use numbers up to ")->append(highest);
+    if (!others.empty())
+        what->appendCString(", the other entries use numbers up to ")->append(highest);
+    else if (rows() == 1)
+        what->appendCString(", the only entry");
+    else
+        what->appendCString(", the other entries use no other number from 1 up");
     VMPtr<String> damaged = damagedText(partFile(part), what->toString());
     bool gaps = highest - int32_t(others.size()) > 1;
-    if (file >= 1 && gaps)
+    if (gaps)
         vm_throwNew<java::io::IOException>(eitherText(damaged, name, "missing"));
     vm_throwNew<java::io::IOException>(damaged);
 }
 
-void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String> name)
+void ResourcePackChunked::blameType(int32_t part, int32_t index, VMPtr<String> name)
+{
+    // The file's name takes its extension from the row's type.
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    if (types->elements()[index] == table->getType(index))
+        return;
+    VMPtr<StringBuffer> what = entryText(index);
+    what->appendCString(" of type ")->append(int32_t(types->elements()[index]));
+    what->appendCString(" names ")->append(name);
+    vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+}
+
+void ResourcePackChunked::blameMoved(int32_t part, int32_t index, VMPtr<String> name)
 {
     VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
-    if (!table || index >= rows())
-        return;
-    blameNumber(part, index, name, true);
-    // The file's name takes its extension from the row's type.
-    if (types->elements()[index] != table->getType(index)) {
-        VMPtr<StringBuffer> what = entryText(index);
-        what->appendCString(" of type ")->append(int32_t(types->elements()[index]));
-        what->appendCString(" names ")->append(name);
-        vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
-    }
-    // A file lost takes all its rows with it; one damaged number moves one
-    // row out of the file that holds its bytes, leaving its place there
-    // free: between that file's other entries, or the whole file.
     int32_t file = table->getPart(index);
     VMPtr<String> extension = table->getExtension(index);
-    if (!placedIn(file, extension, index).empty())
-        return;
     int64_t offset = table->getOffset(index);
     int64_t end = offset + sizes->elements()[index];
     // Where an empty entry fits tells nothing.
-    if (end > offset) {
-        // The file it came from: one another row names, or one without a
-        // row beside those (its writer numbers them without gaps).
-        std::vector<int64_t> numbers;
-        for (int32_t i = 0; i < rows(); i++) {
-            int64_t number = table->getPart(i);
-            if (i != index && number != file)
-                numbers.insert(numbers.end(), {number - 1, number, number + 1});
+    if (end <= offset)
+        return;
+    // The file it came from: one another row names, or one without a row
+    // beside those (its writer numbers them without gaps).
+    std::vector<int64_t> numbers;
+    for (int32_t i = 0; i < rows(); i++) {
+        int64_t number = table->getPart(i);
+        if (i != index && number != file)
+            numbers.insert(numbers.end(), {number - 1, number, number + 1});
+    }
+    for (int32_t k = 1; k <= rows() + 1; k++)
+        numbers.push_back(k);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (int64_t number : numbers) {
+        if (number < 0 || number > INT32_MAX || number == file)
+            continue;
+        VMPtr<String> home = getFileName(part, int32_t(number), extension);
+        int32_t length = home->equals(partFile(part)) ? -1 : fileLength(home);
+        if (offset < 0 || end > length)
+            continue;
+        bool from = offset == 0, to = end == length, unused = true;
+        for (const Placed& e : placedIn(int32_t(number), extension, index)) {
+            int64_t last = int64_t(e.offset) + e.size;
+            from = from || last == offset;
+            to = to || e.offset == end;
+            unused = unused && (e.offset >= end || last <= offset);
         }
-        for (int32_t k = 1; k <= rows() + 1; k++)
-            numbers.push_back(k);
-        std::sort(numbers.begin(), numbers.end());
-        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        for (int64_t number : numbers) {
-            if (number < 1 || number > INT32_MAX || number == file)
-                continue;
-            VMPtr<String> home = getFileName(part, int32_t(number), extension);
-            int32_t length = fileLength(home);
-            if (offset < 0 || end > length)
-                continue;
-            bool from = offset == 0, to = end == length, unused = true;
-            for (const Placed& e : placedIn(int32_t(number), extension, index)) {
-                int64_t last = int64_t(e.offset) + e.size;
-                from = from || last == offset;
-                to = to || e.offset == end;
-                unused = unused && (e.offset >= end || last <= offset);
-            }
-            if (from && to && unused) {
-                VMPtr<StringBuffer> what = entryText(index);
-                what->appendCString(" names the missing ")->append(name);
-                what->appendCString("; its bytes fit at ");
-                what->appendCString(std::to_string(offset).c_str());
-                what->appendCString(" of ")->append(home);
-                vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
-            }
+        if (from && to && unused) {
+            VMPtr<StringBuffer> what = entryText(index);
+            what->appendCString(" names the missing ")->append(name);
+            what->appendCString("; its bytes fit at ");
+            what->appendCString(std::to_string(offset).c_str());
+            what->appendCString(" of ")->append(home);
+            vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
         }
     }
-    // Its number names a file of another type that is there: its writer
-    // gives each file a number of its own, so the number is damaged; unless
-    // the entry's bytes fit nowhere else, when its own file may be what was
+}
+
+void ResourcePackChunked::blameSharedNumber(int32_t part, int32_t index, VMPtr<String> name)
+{
+    // Its writer gives each file a number of its own, so a number that
+    // names a file of another type that is there is damaged; unless the
+    // entry's bytes fit nowhere else, when its own file may be what was
     // lost.
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    int32_t file = table->getPart(index);
     for (int32_t i = 0; i < rows(); i++) {
         if (table->getPart(i) != file)
             continue;
@@ -433,9 +487,26 @@ void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String
         what->appendCString(" names data file ")->append(file)->appendCString(", that of ");
         what->append(other);
         VMPtr<String> damaged = damagedText(partFile(part), what->toString());
-        vm_throwNew<java::io::IOException>(end > offset ? eitherText(damaged, name, "missing")
-                                                        : damaged);
+        vm_throwNew<java::io::IOException>(sizes->elements()[index] > 0
+                                               ? eitherText(damaged, name, "missing")
+                                               : damaged);
     }
+}
+
+void ResourcePackChunked::blameMissing(int32_t part, int32_t index, VMPtr<String> name)
+{
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    if (!table || index >= rows())
+        return;
+    blameNumber(part, index, name, true);
+    blameType(part, index, name);
+    // A file lost takes all its rows with it; one damaged number moves one
+    // row out of the file that holds its bytes, leaving its place there
+    // free: between that file's other entries, or the whole file.
+    if (!placedIn(table->getPart(index), table->getExtension(index), index).empty())
+        return;
+    blameMoved(part, index, name);
+    blameSharedNumber(part, index, name);
 }
 
 void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> name,
@@ -444,7 +515,6 @@ void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> 
     VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
     if (!table || index >= rows())
         return;
-    // Number 0 names the main file, which is there.
     blameNumber(part, index, name, false);
     // Its writer lays each file's entries back to back from its start: a
     // file cut short leaves them so, a damaged offset or size does not.
@@ -463,20 +533,16 @@ void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> 
         }
         end += e.size;
     }
-    // Back to back, only the last entry runs past the end; if its own
-    // format shows it whole there, its size is what is damaged.
+    // Back to back, only the last entry runs past the end. Where its own
+    // format shows it whole there, the file and the table disagree and
+    // either may be the wrong one (a damaged size, or another whole file
+    // put in its place).
     int32_t offset = table->getOffset(index);
     end = int64_t(offset) + sizes->elements()[index];
-    bool typed = extension->equals(_VM_literal("png")) || extension->equals(_VM_literal("wav"));
-    VMPtr<DataInputStream> in = openResource(name);
-    Shown shown = in ? formatShows(in, offset, length, typed) : Shown::Nothing;
-    if (in)
-        closeStream(in);
+    Shown shown = fileShows(name, extension, offset, length);
     if (shown == Shown::Whole) {
-        VMPtr<StringBuffer> what = entryText(index);
-        what->appendCString(" ends at ")->appendCString(std::to_string(end).c_str());
-        what->appendCString(", ")->append(name)->appendCString(" is whole at ")->append(length);
-        vm_throwNew<java::io::IOException>(damagedText(partFile(part), what->toString()));
+        vm_throwNew<java::io::IOException>(
+            mismatchText(partFile(part), name, wholeText(index, end, name, length)));
     }
     // The file holds all its other entries and its end cuts this one, whose
     // bytes do not tell: its size is damaged, or the file was cut within
@@ -488,14 +554,12 @@ void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> 
     const Placed* after = nullptr;
     for (const Placed& e : entries) {
         if (e.index != index && int64_t(e.offset) + e.size > length)
-            return;
+            return blameOtherTable(part, index, name, length);
         bool later = e.index > index && e.offset == offset && offset == length;
         if (later && (!after || e.index < after->index))
             after = &e;
     }
-    VMPtr<StringBuffer> what = entryText(index);
-    what->appendCString(" is ")->append(sizes->elements()[index])->appendCString(" bytes at ");
-    what->append(offset);
+    VMPtr<StringBuffer> what = placedText(index, sizes->elements()[index], offset);
     if (after) {
         what->appendCString(", where ")->append(name)->appendCString(" ends and entry ");
         what->append(after->index)->appendCString(" starts");
@@ -504,6 +568,49 @@ void ResourcePackChunked::blameShort(int32_t part, int32_t index, VMPtr<String> 
     what->appendCString(", ")->append(name)->appendCString(" ends at ")->append(length);
     vm_throwNew<java::io::IOException>(
         eitherText(damagedText(partFile(part), what->toString()), name, "cut short"));
+}
+
+void ResourcePackChunked::blameOtherTable(int32_t part, int32_t index, VMPtr<String> name,
+                                          int32_t length)
+{
+    // A file cut short ends before its entries, and so do whole files read
+    // through a table made for others (another part's): a file whole by its
+    // own format where the table ends it elsewhere shows the table may be
+    // the wrong one.
+    VMPtr<String> elsewhere = wholeElsewhere(part, name);
+    if (!elsewhere)
+        return;
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    VMPtr<StringBuffer> what = placedText(index, sizes->elements()[index], table->getOffset(index));
+    what->appendCString(", ")->append(name)->appendCString(" ends at ")->append(length);
+    what->appendCString("; ")->append(elsewhere);
+    vm_throwNew<java::io::IOException>(mismatchText(partFile(part), name, what));
+}
+
+VMPtr<String> ResourcePackChunked::wholeElsewhere(int32_t part, VMPtr<String> except)
+{
+    VMPtr<ChunkVirtualFileSystemOrganization> table(fileSystem);
+    // A file's last entry is the one that ends last, not an empty one there.
+    auto byEnd = [](const Placed& a, const Placed& b) {
+        return std::make_tuple(int64_t(a.offset) + a.size, a.size) <
+               std::make_tuple(int64_t(b.offset) + b.size, b.size);
+    };
+    for (int32_t i = 0; i < rows(); i++) {
+        // Each file once, at its first row.
+        VMPtr<String> extension = table->getExtension(i);
+        std::vector<Placed> entries = placedIn(table->getPart(i), extension, -1);
+        if (entries.front().index != i)
+            continue;
+        VMPtr<String> name = rowFile(part, i);
+        int32_t length = fileLength(name);
+        if (name->equals(except) || name->equals(partFile(part)) || length < 0)
+            continue;
+        const Placed& last = *std::max_element(entries.begin(), entries.end(), byEnd);
+        int64_t end = int64_t(last.offset) + last.size;
+        if (end != length && fileShows(name, extension, last.offset, length) == Shown::Whole)
+            return wholeText(last.index, end, name, length)->toString();
+    }
+    return nullptr;
 }
 
 VMPtr<String> ResourcePackChunked::partFile(int32_t part)

@@ -57,23 +57,34 @@ class ResourcePackChunked : public ResourcePackExtension {
     VMField<IntArray> fileLengths;
 
 protected:
-    // With a VFSO table, a data file that is missing or shorter than its
-    // entry is blamed on the main file when the table shows the fault is
-    // its own (IOException "<main file>: damaged (<what>)"): a file number
-    // below 1, or past the highest the other entries use plus one; a row
-    // whose type differs from its entry's; a row alone in naming a missing
-    // file whose bytes (one or more) fit unused between the entries of
-    // another file of its type (or a whole file no row names), or whose
-    // entry is empty under the number of a file of another type that is
-    // there;
-    // entries of the short file that are not back to back from its start,
-    // a short last entry whose bytes show themselves whole (RIFF, PNG), or
-    // one that starts where the file ends and a later entry of the file
-    // starts too. Where either may be at fault both are named, "<main
-    // file>: damaged (<what>), or <file>: missing" for a number past the
-    // others where they have gaps, or a lone row under the number of a file
-    // of another type otherwise, and "..., or <file>: cut short" for a last
-    // entry that the file's end cuts and whose bytes do not show it cut.
+    // With a VFSO table, these rules run, in turn, before a data file that
+    // is missing or shorter than its entry is named alone; the first that
+    // holds throws IOException with the message under it (<main> the part's
+    // main file, <file> the data file, <other> another data file).
+    // - A row names the main file (number 0, extension rp):
+    //     <main>: damaged (entry <i> names data file 0, the main file)
+    // - A missing file's number is past the highest the other rows use, plus one:
+    //     <main>: damaged (entry <i> names data file <n>, the other entries use numbers up to <h>)
+    //     (", the only entry" or ", the other entries use no other number from 1 up" when
+    //     no other row uses one; ", or <file>: missing" after it where their numbers have gaps)
+    // - A missing file's row is of another type than its entry:
+    //     <main>: damaged (entry <i> of type <t> names <file>)
+    // - A missing file's lone row has bytes that fit unused in another file of its type:
+    //     <main>: damaged (entry <i> names the missing <file>; its bytes fit at <offset> of <other>)
+    // - A missing file's lone row has the number of another type's file that is there:
+    //     <main>: damaged (entry <i> of type <t> names data file <n>, that of <other>), or <file>: missing
+    //     (without the "or" for an empty entry)
+    // - A short file's entries are not back to back from its start:
+    //     <main>: damaged (entry <i> at <offset> of <file>, not at <end>)
+    // - A short last entry's bytes are whole by their own format (RIFF, PNG):
+    //     <main> and <file> do not match (entry <i> ends at <end>, <file> is whole at <length>)
+    // - A short last entry starts where the file ends, and so does a later one:
+    //     <main>: damaged (entry <i> is <size> bytes at <offset>, where <file> ends and entry <j> starts)
+    // - A short last entry's bytes show nothing:
+    //     <main>: damaged (entry <i> is <size> bytes at <offset>, <file> ends at <length>), or <file>: cut short
+    // - A file ends before several entries, and another is whole past where the table ends it:
+    //     <main> and <file> do not match (entry <i> is <size> bytes at <offset>, <file> ends at
+    //     <length>; entry <j> ends at <end>, <other> is whole at <l>)
     void blameMissing(int32_t part, int32_t index, VMPtr<java::lang::String> name) override;
     void blameShort(int32_t part, int32_t index, VMPtr<java::lang::String> name,
                     int32_t length) override;
@@ -90,17 +101,37 @@ private:
         int32_t size;
     };
 
+    // What a data file's own format tells of its bytes from an offset to
+    // its end (RIFF and PNG; a .png or .wav too short for its head is cut).
+    enum class Shown { Nothing, Whole, Cut };
+    static Shown formatShows(const VMPtr<java::io::DataInputStream>& in, int32_t offset,
+                             int32_t length, bool typed);
+    Shown fileShows(VMPtr<java::lang::String> name, VMPtr<java::lang::String> extension,
+                    int32_t offset, int32_t length);
     // The data file the row names.
     VMPtr<java::lang::String> rowFile(int32_t part, int32_t index);
     // The entries other than except that the table puts in the data file of
     // that number and extension.
     std::vector<Placed> placedIn(int32_t number, VMPtr<java::lang::String> extension,
                                  int32_t except);
-    // Blames the table for a data-file number its writer cannot have made
-    // (below 1; with missing, past the highest the other rows use plus one),
-    // and the named file too where gaps in the other numbers leave room for
-    // a pack made otherwise.
+    // The rules of blameMissing and blameShort, one a function.
+    // A data-file number its writer cannot have made: the main file's; with
+    // missing, one past the highest the other rows use plus one.
     void blameNumber(int32_t part, int32_t index, VMPtr<java::lang::String> name, bool missing);
+    // A row of another type than its entry.
+    void blameType(int32_t part, int32_t index, VMPtr<java::lang::String> name);
+    // A row alone in naming a missing file, whose bytes fit in another.
+    void blameMoved(int32_t part, int32_t index, VMPtr<java::lang::String> name);
+    // A row alone in naming a missing file, under another type's number.
+    void blameSharedNumber(int32_t part, int32_t index, VMPtr<java::lang::String> name);
+    // A file that ends before several of its entries, while another is
+    // whole where the table ends it elsewhere.
+    void blameOtherTable(int32_t part, int32_t index, VMPtr<java::lang::String> name,
+                         int32_t length);
+    // "entry <i> ends at <end>, <file> is whole at <length>" for the first
+    // data file of the part other than except that is whole by its own
+    // format where the table ends its last entry elsewhere; else null.
+    VMPtr<java::lang::String> wholeElsewhere(int32_t part, VMPtr<java::lang::String> except);
     // A zero-filled block for an FSLM part; a size the heap cannot hold
     // throws IOException before any room is made.
     static VMPtr<ByteArray> newBlock(int32_t size);

@@ -80,6 +80,12 @@ TEST_F(ChunkTest, IdTextListsTheLowestByteFirst)
         "Unknown RP chunk id '%PR%'"));
     // Bytes that are no UTF-8 (a damaged file) are still told, one a character.
     EXPECT_EQ(vmText(Chunk::idToString(int32_t(0x41E2A525))), "%\u00A5\u00E2A");
+    // Control bytes are shown escaped, never written as they are.
+    EXPECT_EQ(vmText(Chunk::idToString(int32_t(0x25525005))), "\\x05PR%");
+    EXPECT_EQ(vmText(Chunk::idToString(int32_t(0x9F7F0A00))), "\\x00\\x0a\\x7f\\x9f");
+    EXPECT_TRUE(vmThrows<java::io::IOException>(
+        [] { Chunk::readChunk(vmDataStream(chunkBytes(0x1B5B3143, 0, 0, {}))); },
+        "Unknown RP chunk id 'C1[\\x1b'"));
 }
 
 TEST_F(ChunkTest, DamagedChunksFailWithIOExceptions)

@@ -97,6 +97,9 @@ Bytes text(const std::string& s)
 }
 
 const std::string picture = vxtest::pngPalette(2, 1, {0xFFFF0000u, 0xFF00FF00u}, {0, 1});
+// Another picture, longer.
+const std::string bigPicture =
+    vxtest::pngPalette(4, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}, {0, 1, 2, 0, 1, 2, 0, 1});
 
 // The part checks whole: no exception, else what it threw.
 ::testing::AssertionResult checksWhole(int32_t part)
@@ -233,6 +236,9 @@ TEST_F(ResourcePackChunkedTest, DamagedMainFilesFailAndTheNextRequestRetries)
     } cases[] = {
         {"wrong marker", mainFile({}, 0x41424344),
          "java.io.IOException: Invalid chunked RP file marker, expecting '%PR%' instead of 'DCBA'"},
+        {"a marker with control bytes, shown escaped", mainFile({}, int32_t(0x9F525005)),
+         "java.io.IOException: Invalid chunked RP file marker, expecting '%PR%' instead of "
+         "'\\x05PR\\x9f'"},
         {"wrong version", mainFile({}, Chunk::ID_MARKER, 3),
          "java.io.IOException: Invalid RP version, expecting '4' instead of '3'"},
         {"no header chunk", mainFile({fileListChunk(0, {})}),
@@ -427,7 +433,8 @@ TEST_F(ResourcePackChunkedTest, CheckingABuiltPartNamesTheDamagedFile)
         {"an offset one bit off", "RP1part0.rp", 59, "\x35",
          "/RP1part0.rp: damaged (entry 2 at 53 of /RP1part1.txt, not at 21)"},
         {"a picture's size one bit off", "RP1part0.rp", 121, "\x01",
-         "/RP1part0.rp: damaged (entry 1 ends at 348, /RP1part2.png is whole at 92)"},
+         "/RP1part0.rp and /RP1part2.png do not match (entry 1 ends at 348, /RP1part2.png is whole "
+         "at 92)"},
         {"a picture's type one bit off", "RP1part0.rp", 40, "\xFC",
          "/RP1part0.rp: damaged (entry 1 of type -3 names /RP1part2.jpg)"},
         {"a shared entry's number one bit off, a picture's", "RP1part0.rp", 31, "\x03",
@@ -490,6 +497,7 @@ TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFa
     const std::vector<File> files = {
         {"RP6part1.rp", "abcdefg"}, {"RP6part2.png", picture}, {"RP6part3.wav", riff}};
     const int32_t png = int32_t(picture.size());
+    const int32_t bigPng = int32_t(bigPicture.size());
     // More rows than ids reach: the last of them are never checked.
     std::vector<VfsoRow> manyRows(1100, VfsoRow{-1, 1, 7});
     manyRows[0] = {-1, 1, 0};
@@ -522,8 +530,21 @@ TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFa
         {"a data file beyond the numbers in use", {{-1, 1, 0}, {-1, 1, 3}, {-3, 17, 0}, {1, 3, 0}},
          {3, 4, png, 20}, {-1, -1, -3, 1}, {},
          "/RP6part0.rp: damaged (entry 2 names data file 17, the other entries use numbers up to 3)"},
-        {"data file 0", {{-1, 1, 0}, {-1, 1, 3}, {-3, 0, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {},
-         "/RP6part0.rp: damaged (entry 2 names data file 0, the other entries use numbers up to 3)"},
+        {"a picture moved to data file 0", {{-1, 1, 0}, {-1, 1, 3}, {-3, 0, 0}, {1, 3, 0}}, {3, 4, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp: damaged (entry 2 names the missing /RP6part0.png; its bytes fit at 0 of "
+         "/RP6part2.png)"},
+        {"a picture that is data file 0", {{-1, 1, 0}, {-1, 1, 3}, {-3, 0, 0}, {1, 3, 0}}, {3, 4, png, 20},
+         {-1, -1, -3, 1}, {{"RP6part2.png", ""}, {"RP6part0.png", picture}}, ""},
+        {"a picture that is data file 0 cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 0, 0}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part2.png", ""}, {"RP6part0.png", picture.substr(0, 40)}},
+         "/RP6part0.png: damaged (40 bytes, entry 2 is " + std::to_string(png) + " bytes at 0)"},
+        {"a picture that is data file 0 missing", {{-1, 1, 0}, {-1, 1, 3}, {-3, 0, 0}, {1, 3, 0}},
+         {3, 4, png, 20}, {-1, -1, -3, 1}, {{"RP6part2.png", ""}}, "/RP6part0.png: missing"},
+        {"a lone row past data file 1", {{-1, 5, 0}}, {3}, {-1}, {},
+         "/RP6part0.rp: damaged (entry 0 names data file 5, the only entry)"},
+        {"rows of one file past data file 1", {{-1, 5, 0}, {-1, 5, 3}}, {3, 4}, {-1, -1}, {},
+         "/RP6part0.rp: damaged (entry 0 names data file 5, the other entries use no other number "
+         "from 1 up)"},
         {"a row of another type than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-4, 2, 0}, {1, 3, 0}},
          {3, 4, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 2 of type -3 names /RP6part2.jpg)"},
         {"a short entry past the one before it", {{-1, 1, 0}, {-1, 1, 5}, {-3, 2, 0}, {1, 3, 0}},
@@ -533,14 +554,31 @@ TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFa
         {"a negative offset", {{-1, 1, -1}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {4, 4, png, 20},
          {-1, -1, -3, 1}, {}, "/RP6part0.rp: damaged (entry 0 at -1 of /RP6part1.rp, not at 0)"},
         {"a whole picture shorter than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png + 64, 20}, {-1, -1, -3, 1}, {},
-         ("/RP6part0.rp: damaged (entry 2 ends at " + std::to_string(png + 64) +
+         ("/RP6part0.rp and /RP6part2.png do not match (entry 2 ends at " + std::to_string(png + 64) +
           ", /RP6part2.png is whole at " + std::to_string(png) + ")")},
         {"a whole sound shorter than its entry", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 21}, {-1, -1, -3, 1}, {},
-         "/RP6part0.rp: damaged (entry 3 ends at 21, /RP6part3.wav is whole at 20)"},
+         "/RP6part0.rp and /RP6part3.wav do not match (entry 3 ends at 21, /RP6part3.wav is whole at 20)"},
         {"the last of two whole sounds shorter than its entry",
          {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {1, 3, 20}}, {3, 4, png, 20, 21},
          {-1, -1, -3, 1, 1}, {{"RP6part3.wav", riff + riff}},
-         "/RP6part0.rp: damaged (entry 4 ends at 41, /RP6part3.wav is whole at 40)"},
+         "/RP6part0.rp and /RP6part3.wav do not match (entry 4 ends at 41, /RP6part3.wav is whole at 40)"},
+        {"a smaller whole picture in a picture's place",
+         {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {-3, 4, 0}}, {3, 4, png, 20, bigPng},
+         {-1, -1, -3, 1, -3}, {{"RP6part4.png", picture}},
+         "/RP6part0.rp and /RP6part4.png do not match (entry 4 ends at " + std::to_string(bigPng) +
+             ", /RP6part4.png is whole at " + std::to_string(png) + ")"},
+        {"a picture in a sound's place", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}},
+         {3, 4, png, bigPng}, {-1, -1, -3, 1}, {{"RP6part3.wav", picture}},
+         "/RP6part0.rp and /RP6part3.wav do not match (entry 3 ends at " + std::to_string(bigPng) +
+             ", /RP6part3.wav is whole at " + std::to_string(png) + ")"},
+        {"a file cut through several entries, a picture whole past its entry",
+         {{-1, 1, 0}, {-1, 1, 8}, {-3, 2, 0}, {1, 3, 0}}, {8, 6, png - 8, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part0.rp and /RP6part1.rp do not match (entry 0 is 8 bytes at 0, /RP6part1.rp ends at "
+         "7; entry 2 ends at " + std::to_string(png - 8) + ", /RP6part2.png is whole at " +
+             std::to_string(png) + ")"},
+        {"a file cut through several entries, the other files as the table has them",
+         {{-1, 1, 0}, {-1, 1, 8}, {-3, 2, 0}, {1, 3, 0}}, {8, 6, png, 20}, {-1, -1, -3, 1}, {},
+         "/RP6part1.rp: damaged (7 bytes, entry 0 is 8 bytes at 0)"},
         {"the last of two sounds cut short", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}, {1, 3, 20}},
          {3, 4, png, 20, 20}, {-1, -1, -3, 1, 1}, {{"RP6part3.wav", riff + riff.substr(0, 19)}},
          "/RP6part3.wav: damaged (39 bytes, entry 4 is 20 bytes at 20)"},
@@ -563,7 +601,7 @@ TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFa
          {0, 4, png, 20}, {-1, -1, -3, 1}, {}, "/RP6part4.rp: missing"},
         {"data file 0 for an entry longer than the main file",
          {{-1, 0, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {5000, 4, png, 20}, {-1, -1, -3, 1}, {},
-         "/RP6part0.rp: damaged (entry 0 names data file 0, the other entries use numbers up to 3)"},
+         "/RP6part0.rp: damaged (entry 0 names data file 0, the main file)"},
         {"a picture cut to 5 bytes", {{-1, 1, 0}, {-1, 1, 3}, {-3, 2, 0}, {1, 3, 0}}, {3, 4, png, 20},
          {-1, -1, -3, 1}, {{"RP6part2.png", picture.substr(0, 5)}},
          "/RP6part2.png: damaged (5 bytes, entry 2 is " + std::to_string(png) + " bytes at 0)"},
