@@ -1,8 +1,8 @@
 // The game program run as a person runs it, headless, on a copy of its packs:
-// a pack that is missing, cut short or has a flipped bit ends the program
-// within seconds with exit code 1 and a line on stderr that names it, never
-// a still window; a signal while the game loads or plays ends it with 0,
-// nothing said and the save kept.
+// a pack that is missing, cut short, swapped or has a flipped bit ends the
+// program within seconds with exit code 1 and a line on stderr that names
+// it, never a still window; a signal while the game loads or plays ends it
+// with 0, nothing said and the save kept.
 
 #include <filesystem>
 #include <fstream>
