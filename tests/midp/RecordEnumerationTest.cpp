@@ -13,6 +13,7 @@
 
 #include "hal/properties.h"
 #include "java/lang/IllegalStateException.h"
+#include "java/lang/RuntimeException.h"
 #include "javax/microedition/rms/InvalidRecordIDException.h"
 #include "javax/microedition/rms/RecordEnumerationImpl.h"
 #include "javax/microedition/rms/RecordStoreNotOpenException.h"
@@ -336,6 +337,38 @@ TEST_F(RecordEnumerationTest, ADestroyDuringARebuildEndsIt)
     EXPECT_TRUE(vmThrows<java::lang::IllegalStateException>([&] { e->numRecords(); }));
     add(6);  // no longer told
     EXPECT_EQ(store->getNumRecords(), 3);
+}
+
+// A filter that throws on one replayed change costs that change alone: the
+// rebuild throws, after every other change was taken in.
+TEST_F(RecordEnumerationTest, AFilterThatThrowsInTheReplayLosesNoOtherChange)
+{
+    for (int32_t n : {2, 4, 6})
+        add(n);
+    VMStatic<EvenFilter> even;
+    even = EvenFilter::newInstance();
+    even->init();
+    VMStatic<RecordEnumeration> e;
+    e = store->enumerateRecords(VMPtr<RecordFilter>(even), nullptr, true);
+    VMThread* rebuilder = VMThread::current();
+    int32_t asked = 0;
+    // Asked about records 1, 2 and 3 as it filters the listing, then about
+    // record 1 as it replays its change.
+    even->whenAsked = [&] {
+        if (VMThread::current() == rebuilder && ++asked == 4)
+            vm_throwNew<java::lang::RuntimeException>();
+    };
+    ChangeOnAnotherThread other([&] {
+        set(1, 8);
+        add(10);
+    });
+    {
+        ChangeDuringAllocation during([&] { other.letGoAndWait(); });
+        EXPECT_TRUE(vmThrows<java::lang::RuntimeException>([&] { e->rebuild(); }));
+    }
+    EXPECT_TRUE(other.join());
+    even->whenAsked = nullptr;
+    EXPECT_EQ(idSet(e), (std::vector<int32_t>{2, 3, 4}));
 }
 
 TEST_F(RecordEnumerationTest, APositionStaysOnItsRecordAcrossChanges)

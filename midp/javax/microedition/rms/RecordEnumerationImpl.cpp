@@ -105,7 +105,7 @@ void RecordEnumerationImpl::rebuild()
     VMPtr<RecordFilter> chooser;
     VMPtr<RecordComparator> order;
     uint64_t number = 0;
-    size_t since = 0;
+    uint64_t since = 0;
     {
         VMSynchronized guard(this);
         checkNotDestroyed();
@@ -113,8 +113,8 @@ void RecordEnumerationImpl::rebuild()
         chooser = filter;
         order = comparator;
         number = ++rebuildsBegun;
-        since = notes.size();
-        rebuilding++;
+        since = notesBefore + notes.size();
+        running.insert(since);
     }
     VMPtr<IntArray> fresh;
     try {
@@ -123,12 +123,12 @@ void RecordEnumerationImpl::rebuild()
         VMPtr<VMException> failure(caught);  // held while the monitor is taken
         {
             VMSynchronized guard(this);
-            endRebuild();
+            endRebuild(since);
         }
         VM_THROW(failure);
     } catch (...) {
         VMSynchronized guard(this);
-        endRebuild();
+        endRebuild(since);
         throw;
     }
     install(source, fresh, number, since);
@@ -191,7 +191,7 @@ void RecordEnumerationImpl::sort(const VMPtr<RecordStore>& source,
 }
 
 void RecordEnumerationImpl::install(const VMPtr<RecordStore>& source, VMPtr<IntArray> fresh,
-                                    uint64_t number, size_t since)
+                                    uint64_t number, uint64_t since)
 {
     // No notice runs while the list is swapped. The replay may call the
     // filter and comparator, as a notice does, holding both.
@@ -200,29 +200,44 @@ void RecordEnumerationImpl::install(const VMPtr<RecordStore>& source, VMPtr<IntA
     VMSynchronized guard(this);
     struct Ending {
         RecordEnumerationImpl* self;
-        ~Ending() { self->endRebuild(); }
-    } ending{this};  // also when the replay throws
+        uint64_t since;
+        ~Ending() { self->endRebuild(since); }
+    } ending{this, since};  // also when the replay throws
     checkNotDestroyed();  // destroyed meanwhile
     // A rebuild begun later listed the store later (and may be the one that
     // began following it): its list stands.
-    if (number > listedBy) {
-        listedBy = number;
-        ids = fresh;
-        index = -1;
-        // Each change leaves the list as the store stood after it, whether
-        // or not the listing already saw it. One told during the replay (a
-        // filter that changes the store) is applied at once and noted too.
-        for (size_t i = since; i < notes.size(); i++) {
-            Note noted = notes[i];
+    if (number <= listedBy)
+        return;
+    listedBy = number;
+    ids = fresh;
+    index = -1;
+    // Each change leaves the list as the store stood after it, whether or
+    // not the listing already saw it. One told during the replay (a filter
+    // that changes the store) is applied at once and noted too. A filter
+    // that throws on one change does not cost the others: the first throw
+    // comes after the last change.
+    VMPtr<VMException> failure;
+    for (uint64_t at = since; at < notesBefore + notes.size(); at++) {
+        Note noted = notes[at - notesBefore];
+        try {
             follow(noted.change, noted.recordId);
+        } catch (VMException* caught) {
+            VMPtr<VMException> thrown(caught);
+            if (!failure)
+                failure = thrown;
         }
     }
+    if (failure)
+        VM_THROW(failure);
 }
 
-void RecordEnumerationImpl::endRebuild()
+void RecordEnumerationImpl::endRebuild(uint64_t since)
 {
-    if (--rebuilding == 0)
-        notes.clear();
+    running.erase(running.find(since));
+    // Only the notes a running rebuild will replay are kept.
+    uint64_t needed = running.empty() ? notesBefore + notes.size() : *running.begin();
+    notes.erase(notes.begin(), notes.begin() + (needed - notesBefore));
+    notesBefore = needed;
 }
 
 // ---- Following the store ----------------------------------------------------------------
@@ -284,7 +299,7 @@ void RecordEnumerationImpl::told(Change change, int32_t recordId)
 {
     VMSynchronized guard(this);
     checkNotDestroyed();
-    if (rebuilding > 0)
+    if (!running.empty())
         notes.push_back({change, recordId});
     follow(change, recordId);
 }

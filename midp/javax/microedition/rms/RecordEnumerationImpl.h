@@ -19,6 +19,7 @@
 // the rebuild replays them onto its new list as it installs it.
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "javax/microedition/rms/RecordComparator.h"
@@ -92,9 +93,10 @@ private:
     // numbered `number` becomes the ids, unless a later rebuild's already
     // did, and the changes noted from `since` on are replayed onto it.
     void install(const VMPtr<RecordStore>& source, VMPtr<IntArray> fresh, uint64_t number,
-                 size_t since);
-    // Under the monitor: one rebuild fewer runs; the notes go with the last.
-    void endRebuild();
+                 uint64_t since);
+    // Under the monitor: the rebuild that began noting at `since` ends; the
+    // notes no running rebuild needs go.
+    void endRebuild(uint64_t since);
     // A listener operation: noted while a rebuild runs, then applied.
     void told(Change change, int32_t recordId);
     // One change applied to the ids; nothing before the first list.
@@ -106,11 +108,13 @@ private:
     // Position of the id, searched from the end; -1 when absent.
     int32_t find(int32_t recordId);
 
-    // Guarded by the monitor.
-    int32_t rebuilding = 0;       // rebuilds running
-    uint64_t rebuildsBegun = 0;   // numbers each rebuild
-    uint64_t listedBy = 0;        // the number of the rebuild whose list is installed
-    std::vector<Note> notes;      // the changes told while a rebuild runs
+    // Guarded by the monitor. Notes are numbered from the first ever told
+    // while a rebuild ran; notes[0] is number notesBefore.
+    std::multiset<uint64_t> running;  // the first note of each running rebuild
+    uint64_t rebuildsBegun = 0;       // numbers each rebuild
+    uint64_t listedBy = 0;            // the number of the rebuild whose list is installed
+    uint64_t notesBefore = 0;         // notes already dropped
+    std::vector<Note> notes;          // the changes told while a rebuild runs
 
     VM_FIELDS(store, comparator, filter, ids)
 };
