@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "java/lang/IllegalStateException.h"
+#include "java/lang/Throwable.h"
 #include "javax/microedition/rms/InvalidRecordIDException.h"
 #include "vm/VMException.h"
 #include "vm/VMSynchronized.h"
@@ -216,13 +217,14 @@ void RecordEnumerationImpl::install(const VMPtr<RecordStore>& source, VMPtr<IntA
     // that changes the store) is applied at once and noted too. A filter
     // that throws on one change does not cost the others: the first throw
     // comes after the last change.
-    VMPtr<VMException> failure;
+    // (An exit's unwinding is no Throwable and goes straight out.)
+    VMPtr<java::lang::Throwable> failure;
     for (uint64_t at = since; at < notesBefore + notes.size(); at++) {
         Note noted = notes[at - notesBefore];
         try {
             follow(noted.change, noted.recordId);
-        } catch (VMException* caught) {
-            VMPtr<VMException> thrown(caught);
+        } catch (java::lang::Throwable* caught) {
+            VMPtr<java::lang::Throwable> thrown(caught);
             if (!failure)
                 failure = thrown;
         }
