@@ -254,14 +254,23 @@ std::string keyOf(int folder, const std::string& name)
     return key + '\0' + name;
 }
 
+// How long the folder's own lock is waited for. Another copy holds it only
+// while it checks and takes its byte; held longer, something else holds it
+// (a script's flock, a copy stopped in a debugger), and waiting on would
+// hang this start with nothing shown.
+constexpr int kFolderLockTries = 400;
+constexpr useconds_t kFolderLockPause = 5000;  // 2 s in all
+
 // Takes the name's byte of the open folder: 0 when taken, -1 when another
-// program holds it, -2 (errno set) when it cannot be taken.
+// program holds it, -2 (errno set; EWOULDBLOCK when the folder stays
+// locked) when it cannot be taken.
 int lockNameOnFolder(int folder, const std::string& name)
 {
-    while (::flock(folder, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    for (int tries = 1; ::flock(folder, LOCK_EX | LOCK_NB) != 0; ++tries) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kFolderLockTries) {
             return -2;
         }
+        ::usleep(kFolderLockPause);
     }
     struct flock byte = {};
     byte.l_whence = SEEK_SET;
@@ -307,6 +316,13 @@ HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
     if (utf8.empty()) {
         return KernelObject::openHandle(new MutexObject(""));
     }
+    // Before the first lock, so that no fork can come between.
+    static const bool registered = [] {
+        std::atexit(&releaseAllAtExit);
+        ::pthread_atfork(&lockForFork, &unlockAfterFork, &closeInChild);
+        return true;
+    }();
+    (void)registered;
     std::string folderPath = wince_path::applicationFolder();
     int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::string folderWhy = folder < 0 ? reason(folderPath, errno) : std::string();
@@ -352,7 +368,8 @@ HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
             return refused();
         }
         if (result == -2) {
-            folderWhy = reason(folderPath, errno);
+            folderWhy = errno == EWOULDBLOCK ? folderPath + ": locked by another program"
+                                             : reason(folderPath, errno);
             ::close(folder);
             folder = -1;
         }
@@ -367,12 +384,11 @@ HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
     if (taken.fileFd < 0) {
         taken.file.clear();
     }
-    static const bool registered = [] {
-        std::atexit(&releaseAllAtExit);
-        ::pthread_atfork(&lockForFork, &unlockAfterFork, &closeInChild);
-        return true;
-    }();
-    (void)registered;
+    if (taken.folder < 0) {
+        // Copies started with other runtime folders would not find this one.
+        std::fprintf(stderr, "CreateMutexW: \"%s\" is locked in %s only, not in its folder: %s\n",
+                     utf8.c_str(), runtimeFolder.c_str(), folderWhy.c_str());
+    }
     g_owned[key] = std::move(taken);
     SetLastError(ERROR_SUCCESS);
     return KernelObject::openHandle(new MutexObject(key));

@@ -400,6 +400,27 @@ TEST(Startup, ALockThatCannotBeMadeIsDoneWithoutAndToldOnlyWhenNoneCan)
     }
 }
 
+// Another program holds the folder's own lock (a script's flock, a copy
+// stopped in a debugger while it takes its name): the start waits a moment,
+// then owns the name with the runtime folder's lock alone, and says so.
+TEST(Startup, AFolderLockedElsewhereIsWaitedForAMomentThenDoneWithoutAndTold)
+{
+    AppFolder app;
+    int held = ::open(app.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH | LOCK_NB), 0);
+    ::testing::internal::CaptureStderr();
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Busy");
+    DWORD error = GetLastError();
+    std::string told = ::testing::internal::GetCapturedStderr();
+    ::close(held);
+    EXPECT_NE(mutex, nullptr);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_NE(told.find("\"Local\\Busy\" is locked in "), std::string::npos) << told;
+    EXPECT_NE(told.find(app.path() + ": locked by another program"), std::string::npos) << told;
+    CloseHandle(mutex);
+}
+
 bool exists(const std::string& file)
 {
     return !file.empty() && std::filesystem::exists(file);
