@@ -53,7 +53,16 @@ void Pointer::processEvents()
         (*pressed)[0] = false;
         (*released)[0] = false;
     }
+    // One press or release a frame: the scenes see a quick tap held for a
+    // frame, then released, as a short touch; the next one waits.
+    auto isEdge = [](int8_t type) {
+        return type == PointerInputEventManager::PRESSED ||
+               type == PointerInputEventManager::RELEASED;
+    };
+    bool edgeTaken = false;
     for (int32_t n = 0; n < EVENTS_PER_FRAME; n++) {
+        if (edgeTaken && isEdge(PointerInputEventManager::peekType()))
+            break;
         if (!PointerInputEventManager::nextEvent())
             break;
         // Only pointer 0 has a state.
@@ -61,7 +70,9 @@ void Pointer::processEvents()
             continue;
         int32_t x = PointerInputEventManager::getX();
         int32_t y = PointerInputEventManager::getY();
-        switch (PointerInputEventManager::getType()) {
+        int8_t type = PointerInputEventManager::getType();
+        edgeTaken = edgeTaken || isEdge(type);
+        switch (type) {
         case PointerInputEventManager::PRESSED:
             (*pressed)[0] = true;
             (*released)[0] = false;

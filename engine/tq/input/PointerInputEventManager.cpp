@@ -208,6 +208,17 @@ bool PointerInputEventManager::nextEvent()
     return true;
 }
 
+int8_t PointerInputEventManager::peekType()
+{
+    _VM_clinit();
+    if (count < 1 || queueHeld)
+        return 0;
+    VMSynchronized guard(queueLock);
+    if (!enabled || count < 1)
+        return 0;
+    return VMPtr<EventArray>(events)->get(head)->type;
+}
+
 int32_t PointerInputEventManager::getEventCount()
 {
     _VM_clinit();

@@ -66,6 +66,8 @@ class PointerInputEventManager : public virtual java::lang::Object {
     // Takes the oldest event into the current-event getters; false when
     // none is queued, the queue is held or not enabled.
     static bool nextEvent();
+    // The type of the event nextEvent would take, 0 when it would take none.
+    static int8_t peekType();
     static int32_t getEventCount();
     static int32_t getX();
     static int32_t getY();

@@ -223,6 +223,25 @@ TEST_F(PointerInputEventManagerTest, HeldQueueDeliversNothingButStillFills)
     EXPECT_EQ(drain(), (std::vector<Ev>{{P, 50, 50}, {D, 60, 60}}));
 }
 
+TEST_F(PointerInputEventManagerTest, PeekingTellsTheNextTypeAndTakesNothing)
+{
+    EXPECT_EQ(M::peekType(), 0) << "empty";
+    add(P, 50, 50);
+    add(R, 60, 60);
+    EXPECT_EQ(M::peekType(), P);
+    EXPECT_EQ(M::getEventCount(), 2);
+    M::setQueueHeld(true);
+    EXPECT_EQ(M::peekType(), 0) << "held";
+    M::setQueueHeld(false);
+    ASSERT_TRUE(M::nextEvent());
+    EXPECT_EQ(M::peekType(), R);
+    EXPECT_EQ(M::getType(), P) << "the current event stays";
+    ASSERT_TRUE(M::nextEvent());
+    EXPECT_EQ(M::peekType(), 0);
+    M::setEnabled(false);
+    EXPECT_EQ(M::peekType(), 0) << "not enabled";
+}
+
 TEST_F(PointerInputEventManagerTest, EnablingAgainKeepsTheRingDisablingEmptiesIt)
 {
     add(P, 50, 50);

@@ -142,7 +142,12 @@ TEST_F(ShopMenuPurchaseTest, NoOnEveryDialogChangesNothingAndEveryDialogOpensWit
             if (byTouch) {
                 touchDown(s->buyConfirm->getYesBox());
                 EXPECT_TRUE(s->buyConfirm->isYes());
-                tap(s->buyConfirm->getNoBox());
+                // Slid onto No and lifted there.
+                VMPtr<IntArray> no = s->buyConfirm->getNoBox();
+                step({{frameNumber, playtest::InputEvent::TOUCH_MOVE, 0, centreX(no), centreY(no)}});
+                step({});
+                EXPECT_FALSE(s->buyConfirm->isYes());
+                touchUp(no);
             } else {
                 tapKey(kLeftKey);
                 EXPECT_EQ(choiceFrames(), (Ints{Dialog::YES_CHOSEN, Dialog::NO_NOT_CHOSEN}));
