@@ -55,15 +55,9 @@ void Pointer::processEvents()
     }
     // One press or release a frame: the scenes see a quick tap held for a
     // frame, then released, as a short touch; the next one waits.
-    auto isEdge = [](int8_t type) {
-        return type == PointerInputEventManager::PRESSED ||
-               type == PointerInputEventManager::RELEASED;
-    };
     bool edgeTaken = false;
     for (int32_t n = 0; n < EVENTS_PER_FRAME; n++) {
-        if (edgeTaken && isEdge(PointerInputEventManager::peekType()))
-            break;
-        if (!PointerInputEventManager::nextEvent())
+        if (!PointerInputEventManager::nextEvent(!edgeTaken))
             break;
         // Only pointer 0 has a state.
         if (PointerInputEventManager::getPointerId() != 0)
@@ -71,7 +65,8 @@ void Pointer::processEvents()
         int32_t x = PointerInputEventManager::getX();
         int32_t y = PointerInputEventManager::getY();
         int8_t type = PointerInputEventManager::getType();
-        edgeTaken = edgeTaken || isEdge(type);
+        edgeTaken = edgeTaken || type == PointerInputEventManager::PRESSED ||
+                    type == PointerInputEventManager::RELEASED;
         switch (type) {
         case PointerInputEventManager::PRESSED:
             (*pressed)[0] = true;

@@ -223,23 +223,19 @@ TEST_F(PointerInputEventManagerTest, HeldQueueDeliversNothingButStillFills)
     EXPECT_EQ(drain(), (std::vector<Ev>{{P, 50, 50}, {D, 60, 60}}));
 }
 
-TEST_F(PointerInputEventManagerTest, PeekingTellsTheNextTypeAndTakesNothing)
+TEST_F(PointerInputEventManagerTest, ATakeOfMovesOnlyLeavesAPressOrAReleaseQueued)
 {
-    EXPECT_EQ(M::peekType(), 0) << "empty";
     add(P, 50, 50);
+    add(D, 55, 55);
     add(R, 60, 60);
-    EXPECT_EQ(M::peekType(), P);
-    EXPECT_EQ(M::getEventCount(), 2);
-    M::setQueueHeld(true);
-    EXPECT_EQ(M::peekType(), 0) << "held";
-    M::setQueueHeld(false);
+    EXPECT_FALSE(M::nextEvent(false)) << "a press first";
+    EXPECT_EQ(M::getEventCount(), 3);
     ASSERT_TRUE(M::nextEvent());
-    EXPECT_EQ(M::peekType(), R);
-    EXPECT_EQ(M::getType(), P) << "the current event stays";
-    ASSERT_TRUE(M::nextEvent());
-    EXPECT_EQ(M::peekType(), 0);
-    M::setEnabled(false);
-    EXPECT_EQ(M::peekType(), 0) << "not enabled";
+    ASSERT_TRUE(M::nextEvent(false));
+    EXPECT_EQ(M::getType(), D);
+    EXPECT_FALSE(M::nextEvent(false)) << "a release next";
+    EXPECT_EQ(M::getType(), D) << "the current event stays";
+    EXPECT_EQ(drain(), (std::vector<Ev>{{R, 60, 60}}));
 }
 
 TEST_F(PointerInputEventManagerTest, EnablingAgainKeepsTheRingDisablingEmptiesIt)

@@ -289,6 +289,13 @@ TEST_F(ShopMenuTest, AQuickClickActsAsAShortTouchOnTheRowsAndOnYes)
     EXPECT_EQ(rowFrame(), Panel::SUPPORT_ROW_FRAME);
     quickTap(s->shopPanel->getRowBox(Panel::START_ROW_BOX));
     EXPECT_TRUE(s->startRowSelected);
+    // Back on the support row by a held touch, so that the quick click on
+    // the weapon row is the one that moves there.
+    VMPtr<IntArray> supportRow = s->shopPanel->getRowBox(Panel::SUPPORT_ROW_BOX);
+    touchDown(supportRow);
+    idle(3);
+    touchUp(supportRow);
+    ASSERT_FALSE(s->weaponRow);
     quickTap(s->shopPanel->getRowBox(Panel::WEAPON_ROW_BOX));
     EXPECT_FALSE(s->startRowSelected);
     EXPECT_TRUE(s->weaponRow);
