@@ -100,7 +100,7 @@ public:
         }
         if (header)
             std::printf("\nsame: both sides were checked to give the same output before timing; "
-                        "over: the figure is over its goal\n");
+                        "over: the figure is over its goal (a finding; the run does not fail for it)\n");
         if (firstLate_)
             std::printf("\nthe benchmarks that run first ran after others (a positive filter selecting "
                         "both runs in one pass): their heap is not the whole run's\n");
