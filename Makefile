@@ -43,7 +43,7 @@ test-tsan:
 
 bench: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target vx_bench
-	@./build/$(PRESET)/bench/vx_bench $(if $(BENCH_FILTER),--benchmark_filter='$(BENCH_FILTER)')
+	@./build/$(PRESET)/bench/vx_bench $(if $(value BENCH_FILTER),--benchmark_filter='$(subst ','\'',$(value BENCH_FILTER))')
 
 fuzz: setup
 	@cmake --preset fuzz >/dev/null

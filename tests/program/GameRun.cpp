@@ -223,7 +223,8 @@ std::optional<int> signalOnceCaught(pid_t pid, int signal, Clock::time_point fro
 {
     int process = int(syscall(SYS_pidfd_open, pid, 0));
     if (process < 0) {
-        run->untraceable = std::string("this machine refuses pidfd_open (") + std::strerror(errno) +
+        int error = errno;
+        run->untraceable = std::string("this machine refuses pidfd_open (") + std::strerror(error) +
                            "), without which a traced program that hangs could not be ended";
         return killAndReap(pid);
     }

@@ -136,7 +136,7 @@ ConsoleAside::ConsoleAside()
     int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (nowhere < 0)
         return;
-    console_ = dup(STDOUT_FILENO);
+    console_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     if (console_ >= 0)
         dup2(nowhere, STDOUT_FILENO);
     close(nowhere);

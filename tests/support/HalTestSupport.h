@@ -73,7 +73,8 @@ private:
 
 // Sends what the process writes to its standard output, the platform's
 // console, nowhere until destroyed (the MIDI player echoes there each
-// message it reads). What was written before goes out first.
+// message it reads). What was written before goes out first. The whole
+// process's output goes: one at a time, on one thread.
 class ConsoleAside {
 public:
     ConsoleAside();
