@@ -254,8 +254,8 @@ TEST(StartupTest, AnEndSignalBeforeTheProgramIsUpEndsItWithZeroAndNothingHalfWri
         AppFolder app;
         copyGame(app);
         GameRun early = runGameSignalledOnceCaught(app, signal);
-        if (early.untraceable)
-            GTEST_SKIP() << "this machine does not let a test trace the program it starts";
+        if (!early.untraceable.empty())
+            GTEST_SKIP() << early.untraceable;
         EXPECT_TRUE(early.signalled);
         EXPECT_FALSE(early.upWhenSignalled);
         expectCleanEnd(early);
