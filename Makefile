@@ -1,4 +1,6 @@
-# make run: set up, build and start the game.  make test: set up, build, every test.
+# make run: set up, build the game and its data, start it.  make test: set up,
+# build everything, every test.  make bench: set up, build the benchmarks, run
+# them (BENCH_FILTER=regex: only those whose names it matches).
 # make fuzz: build the fuzz targets and run each for FUZZ_SECONDS.
 # make contact-sheets: build, then draw every picture set of the game's packs
 # into build/$(PRESET)/contact-sheets/ for review.
@@ -7,19 +9,27 @@
 JOBS ?= $(shell nproc)
 PRESET ?= default
 FUZZ_SECONDS ?= 30
+BENCH_FILTER ?=
 
-.PHONY: all setup build run test test-asan test-tsan bench fuzz contact-sheets flight clean
+.PHONY: all setup configure build game run test test-asan test-tsan bench fuzz contact-sheets flight clean
 
 all: build
 
 setup:
 	@bash scripts/setup.sh
 
-build: setup
+configure: setup
 	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# The game's program, its properties and its packs (checked once built): what
+# build/$(PRESET)/game/ needs to run, no test or benchmark.
+game: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target vexalon vx_game_check
+
+run: game
 	@./build/$(PRESET)/game/vexalon
 
 test: build
@@ -31,8 +41,9 @@ test-asan:
 test-tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
 
-bench: build
-	@./build/$(PRESET)/bench/vx_bench
+bench: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target vx_bench
+	@./build/$(PRESET)/bench/vx_bench $(if $(value BENCH_FILTER),--benchmark_filter='$(subst ','\'',$(value BENCH_FILTER))')
 
 fuzz: setup
 	@cmake --preset fuzz >/dev/null

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hal/hal.h"
+#include "support/HalTestSupport.h"
 #include "support/SoundImages.h"
 #include "wince/waveout.h"
 
@@ -16,6 +17,7 @@ namespace {
 HALPlayer* startPlayer(const std::string& image, int32_t type)
 {
     HALPlayer* player = nullptr;
+    vxtest::ConsoleAside quiet;  // the MIDI player's echo, kept out of the report
     HAL_createPlayerWithData(&player, reinterpret_cast<const int8_t*>(image.data()),
                              static_cast<int32_t>(image.size()), type, -1);
     HAL_startPlayer(player);

@@ -100,7 +100,7 @@ public:
         }
         if (header)
             std::printf("\nsame: both sides were checked to give the same output before timing; "
-                        "over: the figure is over its goal\n");
+                        "over: the figure is over its goal (a finding; the run does not fail for it)\n");
         if (firstLate_)
             std::printf("\nthe benchmarks that run first ran after others (a positive filter selecting "
                         "both runs in one pass): their heap is not the whole run's\n");
@@ -150,6 +150,21 @@ bool selected(const std::string& name)
     if (filter.empty() || filter == "all")
         return !negated;
     return std::regex_search(name, std::regex(filter, std::regex::extended)) != negated;
+}
+
+// Whether the run's filter is a regular expression; says why not on stderr.
+bool filterIsValid()
+{
+    std::string filter = benchmark::GetBenchmarkFilter();
+    try {
+        std::regex(filter.empty() || filter[0] != '-' ? filter : filter.substr(1),
+                   std::regex::extended);
+        return true;
+    } catch (const std::regex_error& error) {
+        std::fprintf(stderr, "vx_bench: the filter '%s' is not a regular expression: %s\n",
+                     filter.c_str(), error.what());
+        return false;
+    }
 }
 
 // A filter selecting exactly the benchmarks of those names, in any shape.
@@ -254,6 +269,8 @@ int main(int argc, char** argv)
     benchmark::ConsoleReporter::OutputOptions console = vxbench::consoleOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!vxbench::filterIsValid())
         return 1;
     if (!vxbench::outputsAgree())
         return 1;

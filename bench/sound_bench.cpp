@@ -12,6 +12,7 @@
 #include "IdleGame.h"
 #include "InVM.h"
 #include "hal/hal.h"
+#include "support/HalTestSupport.h"
 #include "support/SoundImages.h"
 #include "tq/MediaManagerImpl.h"
 #include "wince/waveout.h"
@@ -53,8 +54,11 @@ void BM_SoundManager16ChannelsAndMidi10ms(benchmark::State& state)
         {0, {0x90, 64, 0}},
     });
     HALPlayer* music = nullptr;
-    HAL_createPlayerWithData(&music, reinterpret_cast<const int8_t*>(song.data()),
-                             int32_t(song.size()), 6, -1);
+    {
+        vxtest::ConsoleAside quiet;  // the player's echo of each message, kept out of the report
+        HAL_createPlayerWithData(&music, reinterpret_cast<const int8_t*>(song.data()),
+                                 int32_t(song.size()), 6, -1);
+    }
     HAL_startPlayer(music);
 
     std::vector<float> out;

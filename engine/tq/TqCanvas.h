@@ -189,10 +189,14 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas,
     virtual void pressKey(int32_t key);
     virtual void releaseKey(int32_t key);
     // Swaps the buffers: the frame sees this frame's presses, held keys
-    // stay held in the collecting buffer.
+    // stay held in the collecting buffer. A frame sees a key's press or its
+    // release, never both: a release that comes after a press is seen by the
+    // next frame, and a press that comes after a release waits for the
+    // frame after that release's (a key tapped between two frames reads as
+    // held for one frame, then released).
     virtual void latchKeys();
-    // Forgets every key; keys held now read as released after the next
-    // latch.
+    // Forgets every key, and what waits; keys held now read as released
+    // after the next latch.
     virtual void resetKeys();
     virtual void syncKeys();
     virtual int32_t getKeyState(int32_t key);
@@ -224,7 +228,13 @@ class TqCanvas : public javax::microedition::lcdui::game::GameCanvas,
     VMField<java::lang::Object> keyLock;
     VMField<ByteArray> collectingKeys;
     VMField<ByteArray> frameKeys;
+    // Per key: what came after a release in the collecting buffer, for the
+    // frame after it; 0 for nothing. Key lock.
+    int8_t waitingKeys[128] = {};
+    // Pressed since the last latch, a key that no game key counts (unbound,
+    // or already down).
     bool anyKeyPressed = false;
+    // Some key was pressed, as the frame sees it.
     bool anyKeyPressedFrame = false;
     int32_t pressedMask = MASK_UNKNOWN;
     int32_t heldMask = MASK_UNKNOWN;

@@ -27,6 +27,16 @@ constexpr int32_t kKeyFoldingLength = int32_t(sizeof(kKeyFolding) / sizeof(char1
 constexpr int32_t kKeySlots = 128;
 constexpr int32_t kGameKeys = 64;
 
+// Where key i's next press or release goes: into its waiting state once
+// something waits there, and a press also once its collecting state holds a
+// release (a frame sees a press or a release, not both); else into its
+// collecting state.
+int8_t& latestState(int8_t* collecting, int8_t* waiting, int32_t i, bool press)
+{
+    bool waits = waiting[i] != 0 || (press && (collecting[i] & TqCanvas::KEY_RELEASED) != 0);
+    return waits ? waiting[i] : collecting[i];
+}
+
 } // namespace
 
 int32_t TqCanvas::keyCodeToIndex(int32_t code)
@@ -77,31 +87,34 @@ void TqCanvas::setKeyState(int32_t code, bool pressed)
     if (code == 0)
         return;
     VMSynchronized guard(keyLock);
-    if (pressed)
-        anyKeyPressed = true;
     VMPtr<IntArray> codes = keyCodes;
-    VMPtr<ByteArray> collecting = collectingKeys;
+    int8_t* collecting = VMPtr<ByteArray>(collectingKeys)->elements();
+    bool counted = false;
     for (int32_t i = 1; i < kGameKeys; i++) {
         if ((*codes)[i] != code)
             continue;
-        if (!pressed || ((*collecting)[i] & KEY_HELD) == 0)
+        if (!pressed || (latestState(collecting, waitingKeys, i, false) & KEY_HELD) == 0) {
             setGameKey(i, pressed);
+            counted = counted || pressed;
+        }
     }
+    if (pressed && !counted)
+        anyKeyPressed = true;
 }
 
 void TqCanvas::setGameKey(int32_t index, bool pressed)
 {
     VMSynchronized guard(keyLock);
-    VMPtr<ByteArray> collecting = collectingKeys;
-    int32_t state = uint8_t((*collecting)[index]);
+    int8_t* collecting = VMPtr<ByteArray>(collectingKeys)->elements();
+    int8_t& target = latestState(collecting, waitingKeys, index, pressed);
+    int32_t state = uint8_t(target);
     int32_t count = state & KEY_COUNT_MASK;
     if (pressed) {
         if (count < KEY_COUNT_MASK)
             count++;
-        (*collecting)[index] = int8_t(count | KEY_HELD);
-        anyKeyPressed = true;
+        target = int8_t(count | KEY_HELD);
     } else if (state & KEY_HELD) {
-        (*collecting)[index] = int8_t(count | KEY_RELEASED);
+        target = int8_t(count | KEY_RELEASED);
     }
 }
 
@@ -131,12 +144,24 @@ void TqCanvas::latchKeys()
         frameKeys = frame;
         int8_t* f = frame->elements();
         int8_t* c = collecting->elements();
+        bool pressedSeen = anyKeyPressed;
         for (int32_t i = 0; i < kKeySlots; i++) {
-            c[i] = int8_t(f[i] & KEY_HELD);
-            if ((f[i] & KEY_COUNT_MASK) != 0)
-                f[i] = int8_t(f[i] | KEY_HELD);
+            int8_t state = f[i];
+            if ((state & KEY_COUNT_MASK) != 0) {
+                // Held for this frame even when up again; that release is
+                // the next frame's, and what waits behind it stays there.
+                f[i] = int8_t((state & KEY_COUNT_MASK) | KEY_HELD);
+                c[i] = int8_t((state & KEY_RELEASED) ? KEY_RELEASED : KEY_HELD);
+                pressedSeen = true;
+            } else if (state & KEY_RELEASED) {
+                // The release alone; what came after it is collected on.
+                c[i] = waitingKeys[i];
+                waitingKeys[i] = 0;
+            } else {
+                c[i] = int8_t(state & KEY_HELD);
+            }
         }
-        anyKeyPressedFrame = anyKeyPressed;
+        anyKeyPressedFrame = pressedSeen;
         anyKeyPressed = false;
         pressedMask = heldMask = releasedMask = MASK_UNKNOWN;
     }
@@ -152,6 +177,7 @@ void TqCanvas::resetKeys()
         for (int32_t i = 1; i < kKeySlots; i++) {
             c[i] = (f[i] & KEY_HELD) ? int8_t(KEY_RELEASED) : int8_t(0);
             f[i] = 0;
+            waitingKeys[i] = 0;
         }
         anyKeyPressed = false;
         anyKeyPressedFrame = false;

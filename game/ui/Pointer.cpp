@@ -53,15 +53,21 @@ void Pointer::processEvents()
         (*pressed)[0] = false;
         (*released)[0] = false;
     }
+    // One press or release a frame: the scenes see a quick tap held for a
+    // frame, then released, as a short touch; the next one waits.
+    bool edgeTaken = false;
     for (int32_t n = 0; n < EVENTS_PER_FRAME; n++) {
-        if (!PointerInputEventManager::nextEvent())
+        if (!PointerInputEventManager::nextEvent(!edgeTaken))
             break;
         // Only pointer 0 has a state.
         if (PointerInputEventManager::getPointerId() != 0)
             continue;
         int32_t x = PointerInputEventManager::getX();
         int32_t y = PointerInputEventManager::getY();
-        switch (PointerInputEventManager::getType()) {
+        int8_t type = PointerInputEventManager::getType();
+        edgeTaken = edgeTaken || type == PointerInputEventManager::PRESSED ||
+                    type == PointerInputEventManager::RELEASED;
+        switch (type) {
         case PointerInputEventManager::PRESSED:
             (*pressed)[0] = true;
             (*released)[0] = false;

@@ -5,10 +5,11 @@
 // frame drains the engine's pointer-event queue into the touch state of
 // pointer 0: where the touch started, where it was before the latest event,
 // where it is, whether it is held and whether it was released during the
-// latest processEvents (seen by exactly one frame). It answers hit tests
-// against item boxes (right and bottom edges out) and single rectangles
-// (edges in). The offsets gather the finished drags of past touches, kept
-// within their bounds.
+// latest processEvents (seen by exactly one frame). A frame takes one press
+// or release at most, so a quick tap reads as held, then released. It
+// answers hit tests against item boxes (right and bottom edges out) and
+// single rectangles (edges in). The offsets gather the finished drags of
+// past touches, kept within their bounds.
 
 #include <cstdint>
 

@@ -1,13 +1,28 @@
-// CreateMutexW: named mutexes across programs through lock files, one in the
-// application folder and one in the user's runtime folder (keyed there by
-// the application folder too), each named by the mutex name.
+// CreateMutexW: named mutexes across programs through two locks per name,
+// one on the application folder itself and one on a lock file in the user's
+// runtime folder (keyed there by the application folder's path and the
+// name).
+//
+// The folder's lock: the folder is opened read-only, which anyone who can
+// start the program from it can do, whether or not they may write there. A
+// folder opens only for reading, so only a shared lock can be put on it: the
+// name's lock is a shared lock on one byte of the folder at an offset from
+// the name's hash, held through the open description (F_OFD_SETLK). Alone a
+// shared lock keeps nobody out, so the look for another program's lock on
+// the byte and the taking of it are done together, under an exclusive flock
+// of the folder that every program takes for just that. The lock belongs to
+// the folder, not to a path: it holds whichever path reaches the folder
+// (moved since, bind-mounted), puts nothing in the folder that a clean-up
+// could remove, and ends with the descriptor, however the program ends.
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +30,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "wince/KernelObject.h"
 #include "wince/detail/path.h"
@@ -25,45 +39,48 @@
 namespace {
 
 std::mutex g_lock;
-// A lock file this program holds: its path and its locked descriptor.
-struct Held {
-    std::string path;
-    int fd;
-};
-// A name this program owns: its open handles and the locked files, held
-// until the last handle closes or the program exits. A child forked from
-// the owner inherits the entry but not the name.
+// A name this program owns: its open handles and its two locks, held until
+// the last handle closes or the program exits. A child forked from the
+// owner inherits the entry but not the name: its copies of the descriptors
+// are closed at the fork (a copy would keep the folder's lock after the
+// owner gave it up).
 struct Owned {
     int handles;
-    std::vector<Held> files;
+    int folder;        // the application folder, its byte locked; -1 when none
+    std::string file;  // the lock file in the runtime folder; empty when none
+    int fileFd;        // its locked descriptor; -1 when none
     pid_t owner;
 };
-// By the name's key (the lock file in the application folder). Never
-// destroyed, so a handle closed late in the exit still finds it.
+// By the name's key (see keyOf). Never destroyed, so a handle closed late in
+// the exit still finds it.
 std::map<std::string, Owned>& g_owned = *new std::map<std::string, Owned>;
 
-// Lets go of a lock file: it is removed while it is still locked, so a
-// program that opened it meanwhile finds its lock on a removed file and
+// Lets go of a locked lock file: it is removed while it is still locked, so
+// a program that opened it meanwhile finds its lock on a removed file and
 // opens again; then the lock ends. Only the file this program locked is
-// removed, not one that has taken its name since. A forked child only
-// closes its copy of the descriptor: the name stays its parent's.
-void release(const Held& held, pid_t owner)
+// removed, not one that has taken its name since, and never by a child
+// forked from the owner.
+void releaseFile(const std::string& path, int fd, pid_t owner)
 {
     struct stat locked;
     struct stat named;
-    if (owner == ::getpid() && ::fstat(held.fd, &locked) == 0 &&
-        ::stat(held.path.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
-        locked.st_dev == named.st_dev) {
-        ::unlink(held.path.c_str());
+    if (owner == ::getpid() && ::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        locked.st_ino == named.st_ino && locked.st_dev == named.st_dev) {
+        ::unlink(path.c_str());
     }
-    ::close(held.fd);
+    ::close(fd);
 }
 
-// Gives up an owned name (caller holds g_lock).
+// Gives up an owned name (caller holds g_lock). Closing the folder's
+// descriptor ends its lock.
 void giveUp(std::map<std::string, Owned>::iterator it)
 {
-    for (const Held& held : it->second.files) {
-        release(held, it->second.owner);
+    const Owned& owned = it->second;
+    if (owned.fileFd >= 0) {
+        releaseFile(owned.file, owned.fileFd, owned.owner);
+    }
+    if (owned.folder >= 0) {
+        ::close(owned.folder);
     }
     g_owned.erase(it);
 }
@@ -79,24 +96,55 @@ void releaseAllAtExit()
     }
 }
 
+// A fork waits for g_lock, so that the child's copy of the names is whole.
+void lockForFork()
+{
+    g_lock.lock();
+}
+
+void unlockAfterFork()
+{
+    g_lock.unlock();
+}
+
+// In the child: the names stay its parent's.
+void closeInChild()
+{
+    for (auto& [key, owned] : g_owned) {
+        for (int* fd : {&owned.folder, &owned.fileFd}) {
+            if (*fd >= 0) {
+                ::close(*fd);
+                *fd = -1;
+            }
+        }
+    }
+    g_lock.unlock();
+}
+
 // A handle of a name this program owns, or of no name (empty).
 class MutexObject final : public KernelObject {
 public:
-    explicit MutexObject(std::string lockFile) : lockFile_(std::move(lockFile)) {}
+    explicit MutexObject(std::string key) : key_(std::move(key)) {}
 
 protected:
     ~MutexObject() override
     {
         std::lock_guard guard(g_lock);
-        auto it = g_owned.find(lockFile_);
+        auto it = g_owned.find(key_);
         if (it != g_owned.end() && --it->second.handles == 0) {
             giveUp(it);
         }
     }
 
 private:
-    std::string lockFile_;
+    std::string key_;
 };
+
+// Why a path failed, from the errno it failed with.
+std::string reason(const std::string& path, int error)
+{
+    return path + ": " + std::strerror(error);
+}
 
 // A folder of this user's that nobody else may write to.
 bool isPrivateFolder(const std::string& folder)
@@ -109,7 +157,7 @@ bool isPrivateFolder(const std::string& folder)
 // The folder of the lock files: the user's runtime folder, else a private
 // folder of the user's in the temporary folder (made when missing). Empty,
 // with the reason, when neither can be used.
-std::string lockFolder(std::string* why)
+std::string lockFileFolder(std::string* why)
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/' && isPrivateFolder(runtime)) {
@@ -121,7 +169,7 @@ std::string lockFolder(std::string* why)
     }
     std::string folder = std::string(temporary) + "/vexalon-" + std::to_string(::geteuid());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        *why = folder + ": " + std::strerror(errno);
+        *why = reason(folder, errno);
         return {};
     }
     if (!isPrivateFolder(folder)) {
@@ -131,9 +179,9 @@ std::string lockFolder(std::string* why)
     return folder;
 }
 
-// The application folder, resolved so that each way of naming it gives
-// the same path.
-std::string applicationFolder()
+// The application folder's path, resolved so that each way of writing it
+// gives the same text.
+std::string resolvedApplicationFolder()
 {
     std::error_code error;
     std::string application = wince_path::applicationFolder();
@@ -141,54 +189,40 @@ std::string applicationFolder()
     return error ? application : canonical.string();
 }
 
-// The lock file of a name: the name with everything but letters, digits,
-// '-' and '.' made '_' and cut to 64 characters, then a hash of the whole
-// name (so "Local\\Game" is "Local_Game-<16 hex digits>.lock"). In a
-// folder shared by every application folder, the hash takes in the
-// application folder too.
-std::string lockFileFor(const std::string& folder, const std::u16string& name, bool shared)
+uint64_t hashOf(const std::string& text)
 {
-    std::string utf8 = wince_text::toUtf8(name);
-    std::string hashed = shared ? applicationFolder() + '\0' + utf8 : utf8;
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (char c : hashed) {
+    for (char c : text) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     }
+    return hash;
+}
+
+// The name's lock file in the runtime folder, which every application
+// folder shares: the name with everything but letters, digits, '-' and '.'
+// made '_' and cut to 64 characters, then a hash of the application
+// folder's path and the whole name (so "Local\\Game" is
+// "Local_Game-<16 hex digits>.lock").
+std::string lockFileFor(const std::string& runtimeFolder, const std::string& name)
+{
     std::string file;
-    for (char c : utf8.substr(0, 64)) {
+    for (char c : name.substr(0, 64)) {
         bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                      c == '-' || c == '.';
         file += plain ? c : '_';
     }
     char digits[17];
-    std::snprintf(digits, sizeof(digits), "%016llx", static_cast<unsigned long long>(hash));
-    return folder + "/" + (shared ? "" : ".") + file + "-" + digits + ".lock";
-}
-
-// The name's lock file in the application folder itself: every copy
-// started from the folder finds it, whatever its environment or user and
-// whichever path reaches the folder.
-std::string folderLockFileFor(const std::u16string& name)
-{
-    return lockFileFor(applicationFolder(), name, false);
+    std::snprintf(digits, sizeof(digits), "%016llx",
+                  static_cast<unsigned long long>(hashOf(resolvedApplicationFolder() + '\0' + name)));
+    return runtimeFolder + "/" + file + "-" + digits + ".lock";
 }
 
 // Opens and locks the lock file: its descriptor, -1 when another program
-// holds it, -2 (errno set) when it cannot be made. It is made readable by
-// all whatever the umask, and one that another user made is opened for
-// reading, which is enough to lock it.
+// holds it, -2 (errno set) when it cannot be made.
 int lockFile(const std::string& path)
 {
     for (;;) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd >= 0) {
-            (void)::fchmod(fd, 0644);  // refused on another user's file, which is so already
-        } else if (errno == EACCES) {
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0 && errno == ENOENT) {
-                errno = EACCES;  // the folder cannot be written
-            }
-        }
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             return -2;
         }
@@ -208,78 +242,154 @@ int lockFile(const std::string& path)
     }
 }
 
-// The name's lock files: the runtime folder's (left out, with the reason in
-// why, when there is none) and the application folder's.
-std::vector<std::string> lockFiles(const std::u16string& name, std::string* why)
+// The name's key in this program: the application folder's device and
+// inode, whichever path reaches it (its path when it is not open), then the
+// name.
+std::string keyOf(int folder, const std::string& name)
 {
-    std::vector<std::string> files;
-    std::string folder = lockFolder(why);
-    if (!folder.empty()) {
-        files.push_back(lockFileFor(folder, name, true));
+    struct stat info;
+    std::string key = folder >= 0 && ::fstat(folder, &info) == 0
+                          ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
+                          : resolvedApplicationFolder();
+    return key + '\0' + name;
+}
+
+// How long the folder's own lock is waited for. Another copy holds it only
+// while it checks and takes its byte; held longer, something else holds it
+// (a script's flock, a copy stopped in a debugger), and waiting on would
+// hang this start with nothing shown.
+constexpr int kFolderLockTries = 400;
+constexpr useconds_t kFolderLockPause = 5000;  // 2 s in all
+
+// Takes the name's byte of the open folder: 0 when taken, -1 when another
+// program holds it, -2 (errno set; EWOULDBLOCK when the folder stays
+// locked) when it cannot be taken.
+int lockNameOnFolder(int folder, const std::string& name)
+{
+    for (int tries = 1; ::flock(folder, LOCK_EX | LOCK_NB) != 0; ++tries) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kFolderLockTries) {
+            return -2;
+        }
+        ::usleep(kFolderLockPause);
     }
-    files.push_back(folderLockFileFor(name));
-    return files;
+    struct flock byte = {};
+    byte.l_whence = SEEK_SET;
+    byte.l_start = static_cast<off_t>(hashOf(name) >> 2);  // an offset a lock can reach
+    byte.l_len = 1;
+    struct flock other = byte;
+    other.l_type = F_WRLCK;  // in the way of any other program's lock on the byte
+    byte.l_type = F_RDLCK;
+    int result = -2;
+    if (::fcntl(folder, F_OFD_GETLK, &other) == 0) {
+        if (other.l_type != F_UNLCK) {
+            result = -1;
+        } else if (::fcntl(folder, F_OFD_SETLK, &byte) == 0) {
+            result = 0;
+        }
+    }
+    int error = errno;
+    ::flock(folder, LOCK_UN);
+    errno = error;
+    return result;
 }
 
 }  // namespace
 
 namespace wince {
 
-std::vector<std::string> lockFilesOf(const char16_t* name)
+std::string lockFileOf(const char16_t* name)
 {
     std::string why;
-    return lockFiles(name ? name : u"", &why);
+    std::string folder = lockFileFolder(&why);
+    return folder.empty() ? folder : lockFileFor(folder, wince_text::toUtf8(name ? name : u""));
 }
 
 }  // namespace wince
 
 // ---- CreateMutexW -----------------------------------------------------------
-// The name is owned by the program that locks every lock file of it that can
-// be made; it fails only when none can.
+// The name is owned by the program that takes each of its two locks that can
+// be taken; it fails only when neither can.
 HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
 {
-    std::u16string key = name ? name : u"";
+    std::string utf8 = wince_text::toUtf8(name ? name : u"");
     std::lock_guard guard(g_lock);
-    if (key.empty()) {
+    if (utf8.empty()) {
         return KernelObject::openHandle(new MutexObject(""));
     }
-    std::string ownedKey = folderLockFileFor(key);
-    auto owned = g_owned.find(ownedKey);
+    // Before the first lock, so that no fork can come between.
+    static const bool registered = [] {
+        std::atexit(&releaseAllAtExit);
+        ::pthread_atfork(&lockForFork, &unlockAfterFork, &closeInChild);
+        return true;
+    }();
+    (void)registered;
+    std::string folderPath = wince_path::applicationFolder();
+    int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string folderWhy = folder < 0 ? reason(folderPath, errno) : std::string();
+    std::string key = keyOf(folder, utf8);
+    auto owned = g_owned.find(key);
     if (owned != g_owned.end()) {
+        if (folder >= 0) {
+            ::close(folder);
+        }
         ++owned->second.handles;
-        HANDLE handle = KernelObject::openHandle(new MutexObject(ownedKey));
+        HANDLE handle = KernelObject::openHandle(new MutexObject(key));
         SetLastError(ERROR_ALREADY_EXISTS);
         return handle;
     }
-    std::string why;
-    std::vector<std::string> files = lockFiles(key, &why);
-    bool noFolder = files.size() == 1;
-    std::vector<Held> held;
-    for (const std::string& path : files) {
-        int fd = lockFile(path);
-        if (fd == -1) {  // another program of this folder owns the name
-            for (const Held& mine : held) {
-                release(mine, ::getpid());
-            }
-            HANDLE handle = KernelObject::openHandle(new MutexObject(""));
-            SetLastError(ERROR_ALREADY_EXISTS);
-            return handle;
+    Owned taken{1, -1, "", -1, ::getpid()};
+    // Another program of this folder owns the name.
+    auto refused = [&] {
+        if (taken.fileFd >= 0) {
+            releaseFile(taken.file, taken.fileFd, taken.owner);
         }
-        if (fd == -2) {
-            why += (why.empty() ? "" : "; ") + path + ": " + std::strerror(errno);
-            continue;
+        if (folder >= 0) {
+            ::close(folder);
         }
-        held.push_back({path, fd});
+        HANDLE handle = KernelObject::openHandle(new MutexObject(""));
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return handle;
+    };
+    std::string runtimeWhy;
+    std::string runtimeFolder = lockFileFolder(&runtimeWhy);
+    if (!runtimeFolder.empty()) {
+        taken.file = lockFileFor(runtimeFolder, utf8);
+        taken.fileFd = lockFile(taken.file);
+        if (taken.fileFd == -1) {
+            return refused();
+        }
+        if (taken.fileFd == -2) {
+            runtimeWhy = reason(taken.file, errno);
+        }
     }
-    if (held.empty()) {
-        std::fprintf(stderr, "CreateMutexW: no lock file for \"%s\": %s\n",
-                     wince_text::toUtf8(key).c_str(), why.c_str());
-        SetLastError(noFolder ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+    if (folder >= 0) {
+        int result = lockNameOnFolder(folder, utf8);
+        if (result == -1) {
+            return refused();
+        }
+        if (result == -2) {
+            folderWhy = errno == EWOULDBLOCK ? folderPath + ": locked by another program"
+                                             : reason(folderPath, errno);
+            ::close(folder);
+            folder = -1;
+        }
+    }
+    taken.folder = folder;
+    if (taken.fileFd < 0 && taken.folder < 0) {
+        std::fprintf(stderr, "CreateMutexW: no lock for \"%s\": %s; %s\n", utf8.c_str(),
+                     runtimeWhy.c_str(), folderWhy.c_str());
+        SetLastError(runtimeFolder.empty() ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    static bool releasesAtExit = std::atexit(&releaseAllAtExit) == 0;
-    (void)releasesAtExit;
-    g_owned[ownedKey] = Owned{1, std::move(held), ::getpid()};
+    if (taken.fileFd < 0) {
+        taken.file.clear();
+    }
+    if (taken.folder < 0) {
+        // Copies started with other runtime folders would not find this one.
+        std::fprintf(stderr, "CreateMutexW: \"%s\" is locked in %s only, not in its folder: %s\n",
+                     utf8.c_str(), runtimeFolder.c_str(), folderWhy.c_str());
+    }
+    g_owned[key] = std::move(taken);
     SetLastError(ERROR_SUCCESS);
-    return KernelObject::openHandle(new MutexObject(ownedKey));
+    return KernelObject::openHandle(new MutexObject(key));
 }

@@ -1,8 +1,5 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,18 +46,13 @@ TEST_F(MenuMusicTest, PlaysThroughThePlatformPlayerForItsLengthAndIsHeard)
     std::vector<uint8_t> file = menuMusicFile();
     uint64_t length = vxtest::playedLength(vxtest::playedMessages(file));
     wince::useManualAudio(true);
-    // The player echoes every message it reads to the console: not here.
-    std::fflush(stdout);
-    int console = dup(1);
-    int nowhere = open("/dev/null", O_WRONLY);
-    dup2(nowhere, 1);
     HALPlayer* player = nullptr;
-    int32_t created = HAL_createPlayerWithData(&player, reinterpret_cast<const int8_t*>(file.data()),
-                                               int32_t(file.size()), 6, 0);
-    std::fflush(stdout);
-    dup2(console, 1);
-    close(console);
-    close(nowhere);
+    int32_t created;
+    {
+        vxtest::ConsoleAside quiet;  // the player's echo of every message it reads
+        created = HAL_createPlayerWithData(&player, reinterpret_cast<const int8_t*>(file.data()),
+                                           int32_t(file.size()), 6, 0);
+    }
     ASSERT_EQ(created, 0);
     ASSERT_EQ(HAL_startPlayer(player), 0);
 

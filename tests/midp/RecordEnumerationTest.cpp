@@ -1,8 +1,10 @@
 // RecordEnumerationImpl over stores whose records hold decimal numbers:
-// walking both ways, filter and comparator, following the store, destroy.
+// walking both ways, filter and comparator, following the store (also while
+// another thread changes it during a rebuild), destroy.
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 
 #include "hal/properties.h"
 #include "java/lang/IllegalStateException.h"
+#include "java/lang/RuntimeException.h"
 #include "javax/microedition/rms/InvalidRecordIDException.h"
 #include "javax/microedition/rms/RecordEnumerationImpl.h"
 #include "javax/microedition/rms/RecordStoreNotOpenException.h"
@@ -21,7 +24,9 @@
 #include "vm/VMThread.h"
 
 using namespace javax::microedition::rms;
+using vmtest::ChangeDuringAllocation;
 using vmtest::EvenFilter;
+using vmtest::ListenerLog;
 using vmtest::NumberOrder;
 
 namespace {
@@ -62,6 +67,16 @@ protected:
     {
         e->reset();
         return rest(e);
+    }
+    // The ids of a whole walk, in ascending order.
+    static std::vector<int32_t> idSet(const VMPtr<RecordEnumeration>& e)
+    {
+        std::vector<int32_t> ids;
+        e->reset();
+        while (e->hasNextElement())
+            ids.push_back(e->nextRecordId());
+        std::sort(ids.begin(), ids.end());
+        return ids;
     }
 
     VMPtr<RecordEnumeration> enumerate(bool filtered, bool ordered, bool kept)
@@ -177,6 +192,183 @@ TEST_F(RecordEnumerationTest, AnAddToldAfterTheListWasMadeIsListedOnce)
     e->rebuild();
     dynamic_cast<RecordEnumerationImpl*>(e.get())->recordAdded(store, id);
     EXPECT_EQ(all(e), (std::vector<int32_t>{4}));
+}
+
+// ---- Changes while a rebuild runs ----------------------------------------------------------
+
+// Another thread that changes the store when let go; the thread that lets it
+// go sleeps, the VM lock given away, until the change is made.
+class ChangeOnAnotherThread {
+public:
+    explicit ChangeOnAnotherThread(std::function<void()> change)
+        : thread_([this, change] {
+              if (VMFixture_sleepUntil([this] { return go_.load(); }))
+                  change();
+              done_ = true;
+          })
+    {
+    }
+    void letGoAndWait()
+    {
+        go_ = true;
+        EXPECT_TRUE(VMFixture_sleepUntil([this] { return done_.load(); }));
+    }
+    bool join() { return thread_.join(); }
+
+private:
+    std::atomic<bool> go_{false};
+    std::atomic<bool> done_{false};
+    VMTestThread thread_;  // last: it starts once the flags are made
+};
+
+// The allocation of the rebuild's listing gives the VM lock to another
+// thread, which changes the store through it: the notice lands while the
+// rebuild runs, after the listing, and the list made must still show the
+// change. The last case starts following from that thread: that rebuild
+// comes later and its list stands.
+TEST_F(RecordEnumerationTest, AChangeWhileItRebuildsIsInItsNewList)
+{
+    using Ids = std::vector<int32_t>;
+    struct Case {
+        const char* name;
+        Ids before;  // record n holds n
+        bool kept;
+        std::function<void(RecordEnumeration*)> change;
+        Ids after;
+    };
+    const Case cases[] = {
+        {"a delete", {1, 2, 3}, true, [this](RecordEnumeration*) { store->deleteRecord(3); },
+         {1, 2}},
+        {"an add", {1, 2}, true, [this](RecordEnumeration*) { add(3); }, {1, 2, 3}},
+        {"an add, then following", {1, 2}, false,
+         [this](RecordEnumeration* e) {
+             add(3);
+             e->keepUpdated(true);
+         },
+         {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordStore::deleteRecordStore(vmString("numbers"));
+        store = openStore("numbers", true);
+        for (int32_t n : c.before)
+            add(n);
+        VMPtr<RecordEnumeration> e = enumerate(false, false, c.kept);
+        RecordEnumeration* raw = e.get();
+        ChangeOnAnotherThread other([&] { c.change(raw); });
+        {
+            ChangeDuringAllocation during([&] { other.letGoAndWait(); });
+            e->rebuild();
+            EXPECT_TRUE(ChangeDuringAllocation::ran());
+        }
+        EXPECT_TRUE(other.join());
+        EXPECT_TRUE(e->isKeptUpdated());
+        EXPECT_EQ(idSet(e), c.after);
+        EXPECT_EQ(store->getNumRecords(), int32_t(c.after.size()));
+    }
+}
+
+// While a kept enumeration with a filter and a comparator rebuilds, another
+// thread adds a record and, holding the store's listener list as it tells
+// the listeners, waits until the filter changes the store too. The rebuild
+// holds neither lock while it filters, so both changes go through, and its
+// new list takes them in, filtered and sorted.
+TEST_F(RecordEnumerationTest, ChangesWhileTheFilterRunsAreFilteredAndSortedIn)
+{
+    for (int32_t n : {4, 1, 8, 6})
+        add(n);
+    ListenerLog::clear();
+    VMStatic<ListenerLog> first;
+    first = ListenerLog::make("first");
+    store->addRecordListener(VMPtr<RecordListener>(first));  // told before the enumeration
+    VMStatic<EvenFilter> even;
+    even = EvenFilter::newInstance();
+    even->init();
+    VMStatic<RecordEnumeration> e;
+    e = store->enumerateRecords(VMPtr<RecordFilter>(even), NumberOrder::make(false), true);
+    ASSERT_EQ(all(e), (std::vector<int32_t>{4, 6, 8}));
+
+    std::atomic<bool> asked{false};
+    std::atomic<bool> go{false};
+    std::atomic<bool> holding{false};
+    std::atomic<bool> filterChanging{false};
+    first->whenTold = [&] {
+        if (!holding.exchange(true))  // the add only: the list stays held
+            VMFixture_sleepUntil([&] { return filterChanging.load(); });
+    };
+    VMTestThread adder([&] {
+        if (VMFixture_sleepUntil([&] { return go.load(); }))
+            add(0);
+    });
+    // Asked first about record 1, which has passed the listing.
+    even->whenAsked = [&] {
+        if (asked.exchange(true))
+            return;
+        go = true;
+        EXPECT_TRUE(VMFixture_sleepUntil([&] { return holding.load(); }));
+        filterChanging = true;
+        set(1, 3);  // 4 becomes odd
+    };
+    e->rebuild();
+    EXPECT_TRUE(adder.join());
+    first->whenTold = nullptr;
+    even->whenAsked = nullptr;
+    store->removeRecordListener(VMPtr<RecordListener>(first));
+    EXPECT_EQ(ListenerLog::entries(),
+              (std::vector<std::string>{"first added 5", "first changed 1"}));
+    EXPECT_EQ(all(e), (std::vector<int32_t>{0, 6, 8}));
+}
+
+// A destroy that lands while the listing is made wins: the rebuild ends with
+// IllegalStateException and installs nothing.
+TEST_F(RecordEnumerationTest, ADestroyDuringARebuildEndsIt)
+{
+    for (int32_t n : {4, 2})
+        add(n);
+    VMStatic<RecordEnumeration> e;
+    e = enumerate(true, true, true);
+    ChangeOnAnotherThread other([&] { e->destroy(); });
+    {
+        ChangeDuringAllocation during([&] { other.letGoAndWait(); });
+        EXPECT_TRUE(vmThrows<java::lang::IllegalStateException>([&] { e->rebuild(); }));
+        EXPECT_TRUE(ChangeDuringAllocation::ran());
+    }
+    EXPECT_TRUE(other.join());
+    EXPECT_TRUE(vmThrows<java::lang::IllegalStateException>([&] { e->numRecords(); }));
+    add(6);  // no longer told
+    EXPECT_EQ(store->getNumRecords(), 3);
+}
+
+// A filter that throws on one replayed change costs that change alone: the
+// rebuild throws, after every other change was taken in.
+TEST_F(RecordEnumerationTest, AFilterThatThrowsInTheReplayLosesNoOtherChange)
+{
+    for (int32_t n : {2, 4, 6})
+        add(n);
+    VMStatic<EvenFilter> even;
+    even = EvenFilter::newInstance();
+    even->init();
+    VMStatic<RecordEnumeration> e;
+    e = store->enumerateRecords(VMPtr<RecordFilter>(even), nullptr, true);
+    VMThread* rebuilder = VMThread::current();
+    int32_t asked = 0;
+    // Asked about records 1, 2 and 3 as it filters the listing, then about
+    // record 1 as it replays its change.
+    even->whenAsked = [&] {
+        if (VMThread::current() == rebuilder && ++asked == 4)
+            vm_throwNew<java::lang::RuntimeException>();
+    };
+    ChangeOnAnotherThread other([&] {
+        set(1, 8);
+        add(10);
+    });
+    {
+        ChangeDuringAllocation during([&] { other.letGoAndWait(); });
+        EXPECT_TRUE(vmThrows<java::lang::RuntimeException>([&] { e->rebuild(); }));
+    }
+    EXPECT_TRUE(other.join());
+    even->whenAsked = nullptr;
+    EXPECT_EQ(idSet(e), (std::vector<int32_t>{2, 3, 4}));
 }
 
 TEST_F(RecordEnumerationTest, APositionStaysOnItsRecordAcrossChanges)

@@ -24,12 +24,12 @@
 #include "midp/RmsTestSupport.h"
 #include "support/VMFixture.h"
 #include "hal/recordstore.h"
-#include "vm/VMHeap.h"
 #include "vm/VMThread.h"
 
 using namespace javax::microedition::rms;
 using java::lang::ArrayIndexOutOfBoundsException;
 using java::lang::NullPointerException;
+using vmtest::ChangeDuringAllocation;
 using vmtest::ListenerLog;
 
 namespace {
@@ -305,50 +305,13 @@ TEST_F(RecordStoreTest, AListenerExceptionReachesTheCallerAfterTheChange)
 
 // ---- Changes landing while the VM lock is given away --------------------------------------
 
-// The next allocation finds the heap at its limit, and the collection it
-// runs deletes a record through the platform, as another thread's change
-// can land while an allocation gives the VM lock away.
-class DeleteDuringAllocation {
-public:
-    DeleteDuringAllocation(HALRecordStore* store, int32_t id)
-    {
-        store_ = store;
-        id_ = id;
-        saved_ = _VM_getHeapState();
-        VMHeapState full = saved_;
-        full.currentLimit = 0;
-        _VM_setHeapState(full);
-        previous_ = _VM_setCollectHook(&collect);
-    }
-    ~DeleteDuringAllocation()
-    {
-        _VM_setCollectHook(previous_);
-        release();
-    }
-    static bool deleted() { return store_ == nullptr; }
-
-private:
-    static void release()
-    {
-        VMHeapState now = saved_;
-        now.used = _VM_getHeapState().used;
-        _VM_setHeapState(now);
-    }
-    static void collect(VMInstance* vm)
-    {
-        if (store_) {
-            release();
-            EXPECT_EQ(HAL_deleteRecord(store_, id_), 0);
-            store_ = nullptr;
-        }
-        previous_(vm);
-    }
-
-    static inline HALRecordStore* store_ = nullptr;
-    static inline int32_t id_ = 0;
-    static inline VMHeapState saved_{};
-    static inline VMCollectHook previous_ = nullptr;
-};
+// Deletes record 3 through the platform, as another thread would, but with
+// no listener told.
+std::function<void()> deleteThird(const VMPtr<RecordStore>& store)
+{
+    HALRecordStore* handle = store->handle;
+    return [handle] { EXPECT_EQ(HAL_deleteRecord(handle, 3), 0); };
+}
 
 // Listing the ids while the array for them is allocated: the listing is the
 // ids of the moment it began, the record deleted meanwhile among them, and
@@ -363,7 +326,7 @@ TEST_F(RecordStoreTest, AListingIsOneMomentsIdsThoughAChangeLandsWhileItsArrayIs
     const Case cases[] = {
         {"record ids",
          [](const VMPtr<RecordStore>& store) {
-             DeleteDuringAllocation during(store->handle, 3);
+             ChangeDuringAllocation during(deleteThird(store));
              VMPtr<RecordStore::IntArray> ids = store->getRecordIDs();
              return Ids(ids->elements(), ids->elements() + ids->length);
          }},
@@ -371,7 +334,7 @@ TEST_F(RecordStoreTest, AListingIsOneMomentsIdsThoughAChangeLandsWhileItsArrayIs
          [](const VMPtr<RecordStore>& store) {
              VMPtr<RecordEnumeration> e = store->enumerateRecords(nullptr, nullptr, false);
              {
-                 DeleteDuringAllocation during(store->handle, 3);
+                 ChangeDuringAllocation during(deleteThird(store));
                  e->rebuild();
              }
              Ids walked;
@@ -391,7 +354,7 @@ TEST_F(RecordStoreTest, AListingIsOneMomentsIdsThoughAChangeLandsWhileItsArrayIs
             VMPtr<RecordStoreException> e(caught);
             ADD_FAILURE() << vmText(e->toString());
         }
-        EXPECT_TRUE(DeleteDuringAllocation::deleted());
+        EXPECT_TRUE(ChangeDuringAllocation::ran());
         EXPECT_EQ(store->getNumRecords(), 2);
     }
 }

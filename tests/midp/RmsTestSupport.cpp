@@ -4,6 +4,7 @@
 
 #include "java/lang/RuntimeException.h"
 #include "support/LangTestSupport.h"
+#include "vm/VMThread.h"
 
 using javax::microedition::rms::RecordStore;
 
@@ -83,6 +84,8 @@ void ListenerLog::recordDeleted(VMPtr<RecordStore> store, int32_t id)
 
 bool EvenFilter::matches(VMPtr<RmsBytes> candidate)
 {
+    if (whenAsked)
+        whenAsked();
     return numberOf(candidate) % 2 == 0;
 }
 
@@ -101,6 +104,42 @@ int32_t NumberOrder::compare(VMPtr<RmsBytes> rec1, VMPtr<RmsBytes> rec2)
     if (descending)
         std::swap(a, b);
     return a < b ? PRECEDES : a > b ? FOLLOWS : EQUIVALENT;
+}
+
+ChangeDuringAllocation::ChangeDuringAllocation(std::function<void()> change)
+{
+    change_ = std::move(change);
+    thread_ = VMThread::current();
+    ran_ = false;
+    saved_ = _VM_getHeapState();
+    VMHeapState full = saved_;
+    full.currentLimit = 0;
+    _VM_setHeapState(full);
+    previous_ = _VM_setCollectHook(&collect);
+}
+
+ChangeDuringAllocation::~ChangeDuringAllocation()
+{
+    _VM_setCollectHook(previous_);
+    release();
+    change_ = nullptr;
+}
+
+void ChangeDuringAllocation::release()
+{
+    VMHeapState now = saved_;
+    now.used = _VM_getHeapState().used;
+    _VM_setHeapState(now);
+}
+
+void ChangeDuringAllocation::collect(VMInstance* vm)
+{
+    if (!ran_ && VMThread::current() == thread_) {
+        ran_ = true;
+        release();
+        change_();
+    }
+    previous_(vm);
 }
 
 } // namespace vmtest

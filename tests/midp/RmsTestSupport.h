@@ -1,7 +1,8 @@
 #pragma once
 // Helpers for the record-store tests: byte arrays from texts, a listener
 // that logs what it hears, a filter and a comparator over records that hold
-// decimal numbers.
+// decimal numbers, and a change landing while an allocation gives the VM
+// lock away.
 
 #include <functional>
 #include <string>
@@ -11,6 +12,9 @@
 #include "javax/microedition/rms/RecordFilter.h"
 #include "javax/microedition/rms/RecordListener.h"
 #include "javax/microedition/rms/RecordStore.h"
+#include "vm/VMHeap.h"
+
+class VMThread;
 
 using RmsBytes = javax::microedition::rms::RecordStore::ByteArray;
 
@@ -47,6 +51,8 @@ class EvenFilter : public virtual javax::microedition::rms::RecordFilter {
     VM_CLASS(EvenFilter, java::lang::Object)
 
     bool matches(VMPtr<RmsBytes> candidate) override;
+
+    std::function<void()> whenAsked;  // run before answering, when set
 };
 
 // Orders records by their numbers, ascending or descending.
@@ -57,6 +63,31 @@ class NumberOrder : public virtual javax::microedition::rms::RecordComparator {
     int32_t compare(VMPtr<RmsBytes> rec1, VMPtr<RmsBytes> rec2) override;
 
     bool descending = false;
+};
+
+// While it lives, the next allocation of the thread that made it finds the
+// heap at its limit, and the collection that runs then first runs `change`
+// (once), as a change can land while an allocation gives the VM lock away.
+// Other threads' collections run as they would.
+class ChangeDuringAllocation {
+public:
+    explicit ChangeDuringAllocation(std::function<void()> change);
+    ~ChangeDuringAllocation();
+    ChangeDuringAllocation(const ChangeDuringAllocation&) = delete;
+    ChangeDuringAllocation& operator=(const ChangeDuringAllocation&) = delete;
+
+    // Whether the change of the last one made has run.
+    static bool ran() { return ran_; }
+
+private:
+    static void release();
+    static void collect(VMInstance* vm);
+
+    static inline std::function<void()> change_;
+    static inline VMThread* thread_ = nullptr;
+    static inline bool ran_ = false;
+    static inline VMHeapState saved_{};
+    static inline VMCollectHook previous_ = nullptr;
 };
 
 } // namespace vmtest

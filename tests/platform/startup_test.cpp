@@ -10,9 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -369,21 +369,20 @@ TEST(Startup, SecondInstanceInTheSameFolderReturnsOne)
     EXPECT_TRUE(runtime.bootClass().empty());  // never booted
 }
 
-// A lock file that cannot be made is done without while the other holds the
+// A lock that cannot be taken is done without while the other holds the
 // name; only when none can is the user told, and the program still runs.
 TEST(Startup, ALockThatCannotBeMadeIsDoneWithoutAndToldOnlyWhenNoneCan)
 {
-    for (bool inFolderToo : {false, true}) {
-        SCOPED_TRACE(inFolderToo ? "neither lock" : "no runtime folder");
+    for (bool folderToo : {false, true}) {
+        SCOPED_TRACE(folderToo ? "neither lock" : "no runtime folder");
         AppFolder app;
         app.write("not-a-folder", "");
         vxtest::ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", nullptr);
         vxtest::ScopedEnv temporaryFolder("TMPDIR", (app.path() + "/not-a-folder").c_str());
+        std::string folder = folderToo ? app.path() + "/missing" : app.path();
+        vxtest::ScopedEnv applicationFolder("VEXALON_APP_DIR", folder.c_str());
         const char16_t* name = u"Local\\_TQ_set_your_MIDlet-Name";
-        std::vector<std::string> files = wince::lockFilesOf(name);
-        ASSERT_EQ(files.size(), 1u) << "only the application folder's";
-        if (inFolderToo)
-            std::filesystem::create_directory(files[0]);
+        ASSERT_EQ(wince::lockFileOf(name), "") << "no runtime folder";
         RecordingRuntime runtime;
         DWORD mutexError = 0;
         runtime.onBoot([&] { mutexError = heldMutexError(name); });
@@ -393,12 +392,33 @@ TEST(Startup, ALockThatCannotBeMadeIsDoneWithoutAndToldOnlyWhenNoneCan)
         EXPECT_EQ(result, 0);
         EXPECT_FALSE(runtime.bootClass().empty());
         EXPECT_EQ(told.find("another copy may run at the same time") != std::string::npos,
-                  inFolderToo)
+                  folderToo)
             << told;
-        if (!inFolderToo) {
+        if (!folderToo) {
             EXPECT_EQ(mutexError, ERROR_ALREADY_EXISTS);
         }
     }
+}
+
+// Another program holds the folder's own lock (a script's flock, a copy
+// stopped in a debugger while it takes its name): the start waits a moment,
+// then owns the name with the runtime folder's lock alone, and says so.
+TEST(Startup, AFolderLockedElsewhereIsWaitedForAMomentThenDoneWithoutAndTold)
+{
+    AppFolder app;
+    int held = ::open(app.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH | LOCK_NB), 0);
+    ::testing::internal::CaptureStderr();
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Busy");
+    DWORD error = GetLastError();
+    std::string told = ::testing::internal::GetCapturedStderr();
+    ::close(held);
+    EXPECT_NE(mutex, nullptr);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_NE(told.find("\"Local\\Busy\" is locked in "), std::string::npos) << told;
+    EXPECT_NE(told.find(app.path() + ": locked by another program"), std::string::npos) << told;
+    CloseHandle(mutex);
 }
 
 bool exists(const std::string& file)
@@ -406,82 +426,111 @@ bool exists(const std::string& file)
     return !file.empty() && std::filesystem::exists(file);
 }
 
-bool anyExists(const std::vector<std::string>& files)
-{
-    return std::any_of(files.begin(), files.end(), exists);
-}
-
-bool allExist(const std::vector<std::string>& files)
-{
-    return std::all_of(files.begin(), files.end(), exists);
-}
-
+// The lock file lasts while its name is owned; the application folder gets
+// nothing.
 TEST(Startup, ALockFileLastsWhileItsNameIsOwned)
 {
     AppFolder app;
-    std::vector<std::string> files = wince::lockFilesOf(u"Local\\Owned");
-    ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[1].rfind(app.path() + "/.", 0), 0u) << files[1];
-    EXPECT_FALSE(anyExists(files));
+    std::string file = wince::lockFileOf(u"Local\\Owned");
+    ASSERT_NE(file, "");
+    EXPECT_FALSE(exists(file));
     HANDLE first = CreateMutexW(nullptr, FALSE, u"Local\\Owned");
     HANDLE second = CreateMutexW(nullptr, FALSE, u"Local\\Owned");
-    EXPECT_TRUE(allExist(files));
+    EXPECT_TRUE(exists(file));
+    EXPECT_TRUE(std::filesystem::is_empty(app.path()));
     CloseHandle(first);
-    EXPECT_TRUE(allExist(files)) << "a handle is still open";
+    EXPECT_TRUE(exists(file)) << "a handle is still open";
     CloseHandle(second);
-    EXPECT_FALSE(anyExists(files));
+    EXPECT_FALSE(exists(file));
 }
 
-// A lock file was removed behind this program's back and another program
+// The lock file was removed behind this program's back and another program
 // locks a new one of that name: closing the name leaves the other's file.
 TEST(Startup, ClosingANameLeavesALockFileThatIsNotThisPrograms)
 {
     AppFolder app;
-    for (const std::string& file : wince::lockFilesOf(u"Local\\Replaced")) {
-        SCOPED_TRACE(file);
-        HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Replaced");
-        ASSERT_TRUE(exists(file));
-        std::filesystem::remove(file);
-        int other = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(other, 0);
-        ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-        CloseHandle(mutex);
-        EXPECT_TRUE(exists(file));
-        ::close(other);
-        std::filesystem::remove(file);
-    }
+    std::string file = wince::lockFileOf(u"Local\\Replaced");
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Replaced");
+    ASSERT_TRUE(exists(file));
+    std::filesystem::remove(file);
+    int other = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    CloseHandle(mutex);
+    EXPECT_TRUE(exists(file));
+    ::close(other);
+    std::filesystem::remove(file);
 }
 
 // Copies of one folder with different runtime and temporary folders (a
-// desktop session and a login by ssh, say) still find each other: the lock
-// file in the application folder holds.
+// desktop session and a login by ssh, say) still find each other through the
+// folder itself: also when a clean-up removed everything in the folder while
+// the first copy runs, and in a shared install that its users cannot write
+// (as root, user nobody on a folder of root's; else this user on a folder
+// made read-only). The name puts nothing in the folder.
 TEST(Startup, ANameOwnedInAnotherEnvironmentIsFoundThroughTheApplicationFolder)
 {
-    AppFolder app;
-    std::string theirs = app.path() + "/runtime-a";
-    std::string mine = app.path() + "/runtime-b";
-    for (const std::string& folder : {theirs, mine}) {
-        std::filesystem::create_directory(folder);
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    namespace fs = std::filesystem;
+    enum class Folder { AsItIs, CleanedUp, Unwritable };
+    const std::pair<const char*, Folder> cases[] = {
+        {"as it is", Folder::AsItIs},
+        {"cleaned up while owned", Folder::CleanedUp},
+        {"not writable by its users", Folder::Unwritable},
+    };
+    for (auto [what, change] : cases) {
+        SCOPED_TRACE(what);
+        AppFolder app;
+        std::string game = app.path() + "/game";
+        std::string theirs = app.path() + "/session-a";
+        std::string mine = app.path() + "/session-b";
+        app.write("game/properties/app.prop", "MIDlet-Name: Shared\n");
+        bool unwritable = change == Folder::Unwritable;
+        bool asRoot = ::geteuid() == 0;
+        constexpr uid_t nobody = 65534;
+        uid_t user = unwritable && asRoot ? nobody : vxtest::NameHeldElsewhere::kThisUser;
+        for (const std::string& folder : {theirs, mine}) {
+            fs::create_directory(folder);
+            fs::permissions(folder, fs::perms::owner_all);
+            if (user == nobody) {
+                EXPECT_EQ(::chown(folder.c_str(), user, user), 0);
+            }
+        }
+        fs::permissions(app.path(), fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+        const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec |
+                                   fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(game, unwritable && !asRoot ? readOnly : readOnly | fs::perms::owner_write);
+        vxtest::ScopedEnv applicationFolder("VEXALON_APP_DIR", game.c_str());
+        std::map<std::string, std::string> before = vxtest::filesUnder(game);
+        DWORD secondError = 0;
+        {
+            vxtest::NameHeldElsewhere owner(u"Local\\Shared",
+                                            {{"XDG_RUNTIME_DIR", theirs}, {"TMPDIR", theirs}}, user);
+            EXPECT_TRUE(owner.held());
+            if (unwritable) {
+                EXPECT_FALSE(owner.couldWriteFolder()) << "the owner could write the folder";
+            }
+            EXPECT_EQ(vxtest::filesUnder(game), before) << "nothing made in the folder";
+            if (change == Folder::CleanedUp) {
+                for (const auto& entry : fs::directory_iterator(game))
+                    fs::remove_all(entry.path());
+            }
+            vxtest::NameHeldElsewhere second(u"Local\\Shared",
+                                             {{"XDG_RUNTIME_DIR", mine}, {"TMPDIR", mine}}, user);
+            secondError = second.lastError();
+        }
+        fs::permissions(game, fs::perms::owner_all);
+        EXPECT_EQ(secondError, static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+        EXPECT_TRUE(fs::is_empty(mine)) << "nothing of the name left here";
+        EXPECT_TRUE(fs::is_empty(theirs)) << "the owner's lock file is gone with it";
     }
-    vxtest::NameHeldElsewhere owner(u"Local\\Shared",
-                                    {{"XDG_RUNTIME_DIR", theirs}, {"TMPDIR", theirs}});
-    ASSERT_TRUE(owner.held());
-    {
-        vxtest::ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", mine.c_str());
-        vxtest::ScopedEnv temporaryFolder("TMPDIR", mine.c_str());
-        HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Shared");
-        EXPECT_NE(mutex, nullptr);
-        EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
-        CloseHandle(mutex);
-        EXPECT_TRUE(std::filesystem::is_empty(mine)) << "nothing of the name left here";
-    }
-    EXPECT_TRUE(std::filesystem::exists(wince::lockFilesOf(u"Local\\Shared").back()))
-        << "the owner's file stays";
 }
 
 // The folder is reached by another path than its owner's (here it was moved
-// since; a bind mount is alike): the lock file in it still holds.
+// since; a bind mount is alike): the name still holds there, and when the
+// owner ends nothing of the name is left in the folder.
 TEST(Startup, ANameOwnedUnderAnotherPathOfTheFolderIsFound)
 {
     AppFolder app;
@@ -495,6 +544,8 @@ TEST(Startup, ANameOwnedUnderAnotherPathOfTheFolderIsFound)
     HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Moved");
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
     CloseHandle(mutex);
+    owner.release();
+    EXPECT_TRUE(std::filesystem::is_empty(after));
 }
 
 // A program that ends without closing the name (a fatal error, an exit from
@@ -520,21 +571,36 @@ TEST(StartupDeathTest, AnExitGivesUpTheNamesThisProgramOwnsOnly)
     // Children forked from here, in this folder.
     DeathTestStyle forked("fast");
     AppFolder app;
-    std::vector<std::string> files = wince::lockFilesOf(u"Local\\Exiting");
+    std::string file = wince::lockFileOf(u"Local\\Exiting");
     EXPECT_EXIT(
         {
             HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Exiting");
-            std::exit(mutex && GetLastError() == ERROR_SUCCESS && allExist(files) ? 0 : 2);
+            std::exit(mutex && GetLastError() == ERROR_SUCCESS && exists(file) ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_FALSE(anyExists(files));
+    EXPECT_FALSE(exists(file));
 
     HANDLE owned = CreateMutexW(nullptr, FALSE, u"Local\\Exiting");
     ASSERT_EQ(GetLastError(), ERROR_SUCCESS);
     EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "");
-    EXPECT_TRUE(allExist(files));
+    EXPECT_TRUE(exists(file));
+    // Nor does a child that still runs keep the name once the owner has
+    // given it up.
+    int running[2];
+    ASSERT_EQ(::pipe(running), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(running[1]);
+        char byte;
+        (void)!::read(running[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(running[0]);
     CloseHandle(owned);
-    EXPECT_FALSE(anyExists(files));
+    EXPECT_FALSE(exists(file));
+    EXPECT_TRUE(vxtest::NameHeldElsewhere(u"Local\\Exiting").held());
+    ::close(running[1]);
+    ::waitpid(child, nullptr, 0);
 }
 
 TEST(Startup, InstancesInDifferentFoldersRunSideBySide)

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -161,24 +158,7 @@ TEST(Mutexes, ASecondHandleOfANameSeesItExists)
 // VEXALON_APP_DIR: its CreateMutexW's last error.
 DWORD lastErrorInAnotherProcess(const std::u16string& name)
 {
-    int answer[2];
-    if (pipe(answer) != 0) {
-        return 0xDEADBEEF;
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
-        DWORD error = mutex ? GetLastError() : 0xBAD;
-        CloseHandle(mutex);
-        (void)!write(answer[1], &error, sizeof(error));
-        _exit(0);
-    }
-    DWORD error = 0xDEADBEEF;
-    (void)!read(answer[0], &error, sizeof(error));
-    waitpid(child, nullptr, 0);
-    close(answer[0]);
-    close(answer[1]);
-    return error;
+    return vxtest::NameHeldElsewhere(name).lastError();
 }
 
 // A mutex name in an application folder that exists or not.
@@ -250,17 +230,16 @@ TEST(Mutexes, ANameHeldByAnotherProcessIsRefusedInItsFolderOnly)
     }
 }
 
-// Neither lock file can be made: no runtime folder, and a folder where the
-// application folder's lock file would be.
+// Neither lock can be taken: no runtime folder, and no application folder.
 TEST(Mutexes, ALockThatCannotBeMadeIsToldAndGivesNull)
 {
     AppFolder app;
     app.write("not-a-folder", "");
     vxtest::ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", nullptr);
     vxtest::ScopedEnv temporaryFolder("TMPDIR", (app.path() + "/not-a-folder").c_str());
-    std::vector<std::string> files = wince::lockFilesOf(u"Local\\Game");
-    ASSERT_EQ(files.size(), 1u);
-    std::filesystem::create_directory(files[0]);
+    std::string missing = app.path() + "/missing";
+    vxtest::ScopedEnv applicationFolder("VEXALON_APP_DIR", missing.c_str());
+    ASSERT_EQ(wince::lockFileOf(u"Local\\Game"), "");
     ::testing::internal::CaptureStderr();
     SetLastError(0xDEADBEEF);
     HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Game");
@@ -268,10 +247,9 @@ TEST(Mutexes, ALockThatCannotBeMadeIsToldAndGivesNull)
     std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(mutex, nullptr);
     EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
-    EXPECT_NE(told.find("CreateMutexW: no lock file for \"Local\\Game\""), std::string::npos)
-        << told;
+    EXPECT_NE(told.find("CreateMutexW: no lock for \"Local\\Game\""), std::string::npos) << told;
     EXPECT_NE(told.find("not-a-folder"), std::string::npos) << told;
-    EXPECT_NE(told.find(files[0] + ": Is a directory"), std::string::npos) << told;
+    EXPECT_NE(told.find(missing + ": No such file or directory"), std::string::npos) << told;
 }
 
 TEST(MessageQueues, ClosingWakesAReaderAtOnce)

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -120,6 +121,7 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& changes
 }
 
 constexpr int kNotTraced = 126;  // the child's code when it cannot be traced
+constexpr const char* kTraceRefused = "this machine does not let a test trace the program it starts";
 
 // Starts the game with its output to the files; traced, it stops at its
 // start under this process's trace. -1 when it cannot be started.
@@ -158,12 +160,17 @@ bool waitFor(pid_t pid, int* status)
     return got == pid;
 }
 
-// Ends a program the trace cannot follow: its wait status.
+// Ends a program the trace cannot follow: its wait status (a stop still
+// to be reported may come before the end).
 int killAndReap(pid_t pid)
 {
     kill(pid, SIGKILL);
     int status = 0;
-    return waitFor(pid, &status) ? status : SIGKILL;
+    while (waitFor(pid, &status)) {
+        if (!WIFSTOPPED(status))
+            return status;
+    }
+    return SIGKILL;
 }
 
 // Follows the traced program from one system call to the next until it
@@ -180,7 +187,7 @@ std::optional<int> followUntilCaught(pid_t pid, int signal, GameRun* run)
         return status;
     if (ptrace(PTRACE_SETOPTIONS, pid, nullptr,
                PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL) != 0) {
-        run->untraceable = true;
+        run->untraceable = kTraceRefused;
         return killAndReap(pid);
     }
     int deliver = 0;
@@ -209,10 +216,18 @@ std::optional<int> followUntilCaught(pid_t pid, int signal, GameRun* run)
 // followUntilCaught, with a program that has not caught the signal by
 // frozen (or hangs in a system call) killed then, and taken for frozen. The
 // kill goes through a descriptor of the process, so it cannot reach another
-// that takes the number once this one is reaped.
+// that takes the number once this one is reaped. Where the machine refuses
+// that descriptor (a kernel before 5.3, a seccomp filter), nothing could end
+// a hang: the program is not followed, and the run says why.
 std::optional<int> signalOnceCaught(pid_t pid, int signal, Clock::time_point frozen, GameRun* run)
 {
     int process = int(syscall(SYS_pidfd_open, pid, 0));
+    if (process < 0) {
+        int error = errno;
+        run->untraceable = std::string("this machine refuses pidfd_open (") + std::strerror(error) +
+                           "), without which a traced program that hangs could not be ended";
+        return killAndReap(pid);
+    }
     std::mutex lock;
     std::condition_variable changed;
     bool followed = false;
@@ -220,8 +235,7 @@ std::optional<int> signalOnceCaught(pid_t pid, int signal, Clock::time_point fro
         std::unique_lock<std::mutex> guard(lock);
         if (!changed.wait_until(guard, frozen, [&] { return followed; })) {
             run->frozen = true;
-            if (process >= 0)
-                syscall(SYS_pidfd_send_signal, process, SIGKILL, nullptr, 0);
+            syscall(SYS_pidfd_send_signal, process, SIGKILL, nullptr, 0);
         }
     });
     // The watchdog is stopped however the following ends.
@@ -235,8 +249,7 @@ std::optional<int> signalOnceCaught(pid_t pid, int signal, Clock::time_point fro
         }
         changed.notify_one();
         watchdog.join();
-        if (process >= 0)
-            close(process);
+        close(process);
     }};
     return followUntilCaught(pid, signal, run);
 }
@@ -283,7 +296,8 @@ GameRun spawnAndWatch(const AppFolder& app, const RunOptions& options, bool trac
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.untraceable = run.untraceable || (traced && !run.signalled && run.status == kNotTraced);
+    if (traced && !run.signalled && run.status == kNotTraced)
+        run.untraceable = kTraceRefused;
     run.out = readFile(out);
     run.err = readFile(err);
     return run;

@@ -21,7 +21,10 @@ struct GameRun {
     double seconds = 0;
     bool signalled = false;
     bool upWhenSignalled = false;
-    bool untraceable = false;  // the machine does not let a test trace its child
+    // Why the machine cannot run the program traced (it does not let a test
+    // trace its child, or refuses the descriptor that would end a hang);
+    // empty when it can.
+    std::string untraceable;
     std::string out;
     std::string err;
 };

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <future>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "GameRun.h"
+#include "support/HalTestSupport.h"
 #include "wince/mutex.h"
 
 namespace startup_program {
@@ -36,12 +38,20 @@ std::vector<std::string> leftLockFiles()
 {
     std::vector<std::string> left;
     for (const char16_t* name : kLockNames) {
-        for (const std::string& file : wince::lockFilesOf(name)) {
-            if (std::filesystem::exists(file))
-                left.push_back(file);
-        }
+        std::string file = wince::lockFileOf(name);
+        if (!file.empty() && std::filesystem::exists(file))
+            left.push_back(file);
     }
     return left;
+}
+
+// The names in a folder.
+std::set<std::string> namesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -132,31 +142,45 @@ TEST(StartupTest, TheUncaughtHandlersLineIsFollowedByTheStackTrace)
 }
 
 // A second copy of one folder ends with 1 and its line, and the first plays
-// on to a clean end, also when the second comes from another session (by
-// ssh, sudo or cron) whose runtime and temporary folders differ.
+// on to a clean end that leaves only the game's own files in its folder;
+// also when the second comes from another session (by ssh, sudo or cron)
+// whose runtime and temporary folders differ, and when a clean-up removed
+// from the folder all that the game did not bring meanwhile.
 TEST(StartupTest, ASecondCopyFromTheSameFolderEndsWithOneAndSaysSo)
 {
+    namespace fs = std::filesystem;
     struct Case {
         const char* what;
         std::vector<std::string> first;
         std::vector<std::string> second;  // each a path under the folder
+        bool cleanUp;
     };
+    const std::vector<std::string> sessionA = {"XDG_RUNTIME_DIR=/session-a", "TMPDIR=/session-a"};
+    const std::vector<std::string> sessionB = {"XDG_RUNTIME_DIR=/session-b", "TMPDIR=/session-b"};
     const Case cases[] = {
-        {"one environment", {}, {}},
-        {"another session", {"XDG_RUNTIME_DIR=/session-a", "TMPDIR=/session-a"},
-         {"XDG_RUNTIME_DIR=/session-b", "TMPDIR=/session-b"}},
+        {"one environment", {}, {}, false},
+        {"another session", sessionA, sessionB, false},
+        {"another session, the folder cleaned up", sessionA, sessionB, true},
     };
+    const std::set<std::string> gamesOwn = {"database", "properties", "rsc"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppFolder app;
         copyGame(app);
+        // The game's folder is one inside app's, apart from the runs' output
+        // and sessions.
+        std::string folder = app.path() + "/game";
+        fs::create_directory(folder);
+        for (const char* part : {"rsc", "properties"})
+            fs::rename(app.path() + "/" + part, folder + "/" + part);
+        vxtest::ScopedEnv inGame("VEXALON_APP_DIR", folder.c_str());
         auto inFolder = [&](std::vector<std::string> environment) {
             for (std::string& entry : environment) {
                 size_t value = entry.find('=') + 1;
                 entry.insert(value, app.path());
-                std::string folder = entry.substr(value);
-                std::filesystem::create_directory(folder);
-                std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+                std::string session = entry.substr(value);
+                fs::create_directory(session);
+                fs::permissions(session, fs::perms::owner_all);
             }
             return environment;
         };
@@ -180,19 +204,27 @@ TEST(StartupTest, ASecondCopyFromTheSameFolderEndsWithOneAndSaysSo)
         bool up = firstUp.get_future().wait_for(std::chrono::seconds(60)) ==
                   std::future_status::ready;
         GameRun second;
-        if (up)
+        if (up) {
+            if (c.cleanUp) {
+                for (const auto& entry : fs::directory_iterator(folder)) {
+                    if (!gamesOwn.count(entry.path().filename().string()))
+                        fs::remove_all(entry.path());
+                }
+            }
             second = runGame(app, RunOptions().in(secondEnvironment));
+        }
         secondDone.set_value();
         GameRun firstRun = first.get();
         ASSERT_TRUE(up) << "the first copy did not come up";
         EXPECT_EQ(second.status, 1);
         std::vector<std::string> said = lines(second.err);
         ASSERT_EQ(said.size(), 1u) << second.err;
-        EXPECT_EQ(said[0], "Vexalon is running already from " + app.path() + "; this copy ends.");
+        EXPECT_EQ(said[0], "Vexalon is running already from " + folder + "; this copy ends.");
         expectCleanEnd(firstRun);
-        EXPECT_TRUE(std::filesystem::exists(app.path() + "/database/store-0"));
+        EXPECT_EQ(namesIn(folder), gamesOwn);
+        EXPECT_TRUE(fs::exists(folder + "/database/store-0"));
         for (const std::string& entry : firstEnvironment)
-            EXPECT_TRUE(std::filesystem::is_empty(entry.substr(entry.find('=') + 1))) << entry;
+            EXPECT_TRUE(fs::is_empty(entry.substr(entry.find('=') + 1))) << entry;
     }
 }
 
@@ -222,8 +254,8 @@ TEST(StartupTest, AnEndSignalBeforeTheProgramIsUpEndsItWithZeroAndNothingHalfWri
         AppFolder app;
         copyGame(app);
         GameRun early = runGameSignalledOnceCaught(app, signal);
-        if (early.untraceable)
-            GTEST_SKIP() << "this machine does not let a test trace the program it starts";
+        if (!early.untraceable.empty())
+            GTEST_SKIP() << early.untraceable;
         EXPECT_TRUE(early.signalled);
         EXPECT_FALSE(early.upWhenSignalled);
         expectCleanEnd(early);
@@ -239,7 +271,7 @@ TEST(StartupTest, AKilledProgramsLockFileIsTakenOverByTheNextStartAndRemoved)
     GameRun killed =
         runGame(app, RunOptions().signalWhen([](double up) { return up > 0.5; }).sending(SIGKILL));
     EXPECT_EQ(killed.status, -1);
-    EXPECT_EQ(leftLockFiles().size(), 2u) << "a killed program cannot remove its lock files";
+    EXPECT_EQ(leftLockFiles().size(), 1u) << "a killed program cannot remove its lock file";
     // The kill may have cut the save short, which the next start may tell.
     GameRun next = runGame(app, RunOptions().signalWhen([](double up) { return up > 0.5; }));
     EXPECT_EQ(next.status, 0);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -124,6 +128,27 @@ void ScopedTZ::set(const char* tz)
 {
     setenv("TZ", tz, 1);
     tzset();
+}
+
+ConsoleAside::ConsoleAside()
+{
+    std::fflush(stdout);
+    int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0)
+        return;
+    console_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (console_ >= 0)
+        dup2(nowhere, STDOUT_FILENO);
+    close(nowhere);
+}
+
+ConsoleAside::~ConsoleAside()
+{
+    std::fflush(stdout);
+    if (console_ >= 0) {
+        dup2(console_, STDOUT_FILENO);
+        close(console_);
+    }
 }
 
 }  // namespace vxtest

@@ -71,4 +71,19 @@ private:
     std::string saved_;
 };
 
+// Sends what the process writes to its standard output, the platform's
+// console, nowhere until destroyed (the MIDI player echoes there each
+// message it reads). What was written before goes out first. The whole
+// process's output goes: one at a time, on one thread.
+class ConsoleAside {
+public:
+    ConsoleAside();
+    ~ConsoleAside();
+    ConsoleAside(const ConsoleAside&) = delete;
+    ConsoleAside& operator=(const ConsoleAside&) = delete;
+
+private:
+    int console_ = -1;
+};
+
 }  // namespace vxtest

@@ -1,5 +1,6 @@
 #include "support/NameHeldElsewhere.h"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,7 +10,8 @@
 
 namespace vxtest {
 
-NameHeldElsewhere::NameHeldElsewhere(const std::u16string& name, const Environment& environment)
+NameHeldElsewhere::NameHeldElsewhere(const std::u16string& name, const Environment& environment,
+                                     uid_t user)
 {
     if (pipe(ready_) != 0 || pipe(release_) != 0) {
         return;
@@ -23,9 +25,17 @@ NameHeldElsewhere::NameHeldElsewhere(const std::u16string& name, const Environme
         for (const auto& [variable, value] : environment) {
             setenv(variable.c_str(), value.c_str(), 1);
         }
-        HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
-        char byte = mutex && GetLastError() == ERROR_SUCCESS ? 'y' : 'n';
-        (void)!write(ready_[1], &byte, 1);
+        Told told;
+        HANDLE mutex = nullptr;
+        if (user == kThisUser ||
+            (setgroups(0, nullptr) == 0 && setgid(user) == 0 && setuid(user) == 0)) {
+            const char* folder = std::getenv("VEXALON_APP_DIR");
+            told.couldWrite = folder && access(folder, W_OK) == 0;
+            mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+            told.error = mutex ? GetLastError() : kNoHandle;
+        }
+        (void)!write(ready_[1], &told, sizeof(told));
+        char byte;
         (void)!read(release_[0], &byte, 1);
         CloseHandle(mutex);
         _exit(0);
@@ -33,8 +43,10 @@ NameHeldElsewhere::NameHeldElsewhere(const std::u16string& name, const Environme
     close(ready_[1]);
     close(release_[0]);
     ready_[1] = release_[0] = -1;
-    char byte = 0;
-    held_ = child_ > 0 && read(ready_[0], &byte, 1) == 1 && byte == 'y';
+    Told told;
+    if (child_ > 0 && read(ready_[0], &told, sizeof(told)) == sizeof(told)) {
+        told_ = told;
+    }
 }
 
 NameHeldElsewhere::~NameHeldElsewhere()

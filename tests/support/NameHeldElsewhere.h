@@ -1,9 +1,10 @@
 #pragma once
 // A named mutex owned by another process from the start, so a test knows of
-// it only through its lock files.
+// it only through what that process tells.
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,26 +12,42 @@
 namespace vxtest {
 
 // A forked process that makes the name in the folder named by
-// VEXALON_APP_DIR, with each (variable, value) of environment set first,
-// and holds it until release() or destruction.
+// VEXALON_APP_DIR, with each (variable, value) of environment set first and,
+// given a user, as that user (and the group of that number), and holds it
+// until release() or destruction.
 class NameHeldElsewhere {
 public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
-    explicit NameHeldElsewhere(const std::u16string& name, const Environment& environment = {});
+    static constexpr uid_t kThisUser = static_cast<uid_t>(-1);
+    // Last errors of no CreateMutexW: it gave no handle; the process did not
+    // get to call it.
+    static constexpr uint32_t kNoHandle = 0xBAD;
+    static constexpr uint32_t kNotRun = 0xDEADBEEF;
+
+    explicit NameHeldElsewhere(const std::u16string& name, const Environment& environment = {},
+                               uid_t user = kThisUser);
     ~NameHeldElsewhere();
     NameHeldElsewhere(const NameHeldElsewhere&) = delete;
     NameHeldElsewhere& operator=(const NameHeldElsewhere&) = delete;
 
+    // The other process's CreateMutexW's last error, or one of the above.
+    uint32_t lastError() const { return told_.error; }
     // Whether the other process made the name as its first owner.
-    bool held() const { return held_; }
+    bool held() const { return told_.error == 0; }
+    // Whether the other process could write to its application folder.
+    bool couldWriteFolder() const { return told_.couldWrite; }
     // Lets the other process close the name and end, and waits for that.
     void release();
 
 private:
+    struct Told {
+        uint32_t error = kNotRun;
+        bool couldWrite = false;
+    };
     int ready_[2] = {-1, -1};
     int release_[2] = {-1, -1};
     pid_t child_ = -1;
-    bool held_ = false;
+    Told told_;
 };
 
 }  // namespace vxtest

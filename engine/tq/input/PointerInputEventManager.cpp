@@ -188,7 +188,7 @@ void PointerInputEventManager::reset()
     currentType = 0;
 }
 
-bool PointerInputEventManager::nextEvent()
+bool PointerInputEventManager::nextEvent(bool pressOrRelease)
 {
     _VM_clinit();
     if (count < 1 || queueHeld)
@@ -198,6 +198,8 @@ bool PointerInputEventManager::nextEvent()
     if (!enabled || count < 1)
         return false;
     VMPtr<Event> record = VMPtr<EventArray>(events)->get(head);
+    if (!pressOrRelease && (record->type == PRESSED || record->type == RELEASED))
+        return false;
     currentX = record->x;
     currentY = record->y;
     currentType = record->type;

@@ -64,8 +64,9 @@ class PointerInputEventManager : public virtual java::lang::Object {
     // switching off drops it. Always true.
     static bool setEnabled(bool on);
     // Takes the oldest event into the current-event getters; false when
-    // none is queued, the queue is held or not enabled.
-    static bool nextEvent();
+    // none is queued, the queue is held or not enabled, and, without
+    // pressOrRelease, when the oldest is a press or a release (it stays).
+    static bool nextEvent(bool pressOrRelease = true);
     static int32_t getEventCount();
     static int32_t getX();
     static int32_t getY();

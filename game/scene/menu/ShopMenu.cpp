@@ -448,6 +448,10 @@ bool ShopMenu::purchase()
     VMPtr<IntArray> levels = weaponRow ? main::Game::itemLevelsA : main::Game::itemLevelsB;
     (*levels)[kind] = level + 1;
     main::Game::money = money;
+    // Written at once: the program may end in the shop (its window closed),
+    // and its end writes nothing. A refused write is said and kept in
+    // memory; leaving the shop tries again.
+    game->saveProgress();
     return true;
 }
 

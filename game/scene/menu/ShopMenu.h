@@ -12,10 +12,11 @@
 // the notice that a purchase cannot be made. Keys act on release, touches
 // on the release inside a box; a press only shows the pressed look.
 //
-// A purchase changes the levels and the saved money at once; the progress
-// record is written as the shop is left, before the scene changes, so the
-// record on disk is always the one the shop was entered with or the one it
-// left. After the change the shop acts no more.
+// A purchase changes the levels and the saved money and writes the
+// progress record at once, so the program's end in the shop (its window
+// closed) keeps it; the record is written again as the shop is left, before
+// the scene changes, with the selections when it starts the stage. After
+// the change the shop acts no more.
 
 #include <cstdint>
 
@@ -111,8 +112,9 @@ class ShopMenu : public mainGame::MainGame {
 private:
     // Level of the selected kind of the active group.
     int32_t selectedLevel();
-    // Buys the next level of the selected kind of the active group; false
-    // (nothing changed) at level 3 or without the money.
+    // Buys the next level of the selected kind of the active group and
+    // saves the progress; false (nothing changed) at level 3 or without the
+    // money.
     bool purchase();
     // Key 18 or the Yes button released in the buy question or the prompt.
     void answerDialog();

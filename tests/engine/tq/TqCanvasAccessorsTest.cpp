@@ -44,8 +44,9 @@ TEST_F(TqCanvasAccessorsTest, PressAndReleaseTapsTheGameKeyAndAliasesForward)
     canvas->pressAndReleaseKey('3');
     canvas->latchKeys();
     EXPECT_TRUE(canvas->wasPressed(16 + 3));
-    EXPECT_TRUE(canvas->wasReleased(16 + 3));
     EXPECT_TRUE(canvas->getStatusByteAlias());
+    canvas->latchKeys();
+    EXPECT_TRUE(canvas->wasReleased(16 + 3)) << "the next frame's";
     EXPECT_EQ(canvas->getInitByteAlias(), 0);
     canvas->setFrameTimeBoundAAlias(30);
     canvas->setFrameTimeBoundBAlias(60);

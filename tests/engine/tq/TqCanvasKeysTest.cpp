@@ -1,6 +1,10 @@
 // Game keys: platform codes folded and bound to game keys, press counts,
 // held and released bits latched once a frame, touch-only key states.
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/support/TestGameCanvas.h"
@@ -27,17 +31,121 @@ protected:
 constexpr int32_t kFire = 8;
 constexpr int32_t kEnter = 13;
 
-TEST_F(TqCanvasKeysTest, ATapBetweenFramesShowsPressedHeldAndReleasedForOneFrame)
+TEST_F(TqCanvasKeysTest, ATapBetweenFramesShowsItsPressThenItsReleaseInTheNextFrame)
 {
     tap(kEnter);
     canvas->latchKeys();
-    EXPECT_EQ(frame(kFire), std::make_tuple(1, true, true));
+    EXPECT_EQ(frame(kFire), std::make_tuple(1, true, false));
     EXPECT_TRUE(canvas->wasPressed(kFire));
     EXPECT_TRUE(canvas->getStatusByte());
     canvas->latchKeys();
-    EXPECT_EQ(frame(kFire), std::make_tuple(0, false, false));
+    EXPECT_EQ(frame(kFire), std::make_tuple(0, false, true));
     EXPECT_FALSE(canvas->wasPressed(kFire));
     EXPECT_FALSE(canvas->getStatusByte());
+    canvas->latchKeys();
+    EXPECT_EQ(frame(kFire), std::make_tuple(0, false, false));
+}
+
+// Presses and releases that meet between two latches are seen a frame each,
+// by key code and by key number alike: a press (with its count) and the
+// release that follows it, or a release and the press that follows it,
+// never both in one frame.
+TEST_F(TqCanvasKeysTest, APressAndAReleaseBetweenTwoLatchesAreSeenAFrameEach)
+{
+    struct Case {
+        const char* name;
+        // P press, R release, | a latch; then one frame per latch, each
+        // (count, held, released, some key pressed).
+        const char* script;
+        std::vector<std::tuple<int32_t, bool, bool, bool>> frames;
+    };
+    const Case cases[] = {
+        {"a tap", "PR|||", {{1, true, false, true}, {0, false, true, false}, {0, false, false, false}}},
+        {"two taps", "PRPR||||",
+         {{1, true, false, true},
+          {0, false, true, false},
+          {1, true, false, true},
+          {0, false, true, false}}},
+        // The third and later wait together behind the second's release.
+        {"three taps", "PRPRPR|||||",
+         {{1, true, false, true},
+          {0, false, true, false},
+          {2, true, false, true},
+          {0, false, true, false},
+          {0, false, false, false}}},
+        {"a tap, then a tap before the next latch", "PR|PR|||",
+         {{1, true, false, true},
+          {0, false, true, false},
+          {1, true, false, true},
+          {0, false, true, false}}},
+        {"a tap, then a press before the next latch", "PR|P|||",
+         {{1, true, false, true}, {0, false, true, false}, {1, true, false, true}, {0, true, false, false}}},
+        {"a held key let go and pressed again", "P|RP|||",
+         {{1, true, false, true}, {0, false, true, false}, {1, true, false, true}, {0, true, false, false}}},
+        {"a held key let go, tapped", "P|RPR|||",
+         {{1, true, false, true}, {0, false, true, false}, {1, true, false, true}, {0, false, true, false}}},
+    };
+    for (bool byCode : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (byCode ? " by code" : " by number"));
+            std::vector<std::tuple<int32_t, bool, bool, bool>> seen;
+            for (const char* s = c.script; *s; s++) {
+                if (*s == 'P')
+                    byCode ? canvas->keyPressed(kEnter) : canvas->pressKey(kFire);
+                else if (*s == 'R')
+                    byCode ? canvas->keyReleased(kEnter) : canvas->releaseKey(kFire);
+                if (*s != '|')
+                    continue;
+                canvas->latchKeys();
+                auto [count, held, released] = frame(kFire);
+                seen.emplace_back(count, held, released, canvas->getStatusByte());
+                // The masks follow the frame.
+                EXPECT_EQ(canvas->getPressedMask(), count ? 1 << kFire : 0);
+                EXPECT_EQ(canvas->getHeldMask(), held ? 1 << kFire : 0);
+                EXPECT_EQ(canvas->getReleasedMask(), released ? 1 << kFire : 0);
+            }
+            EXPECT_EQ(seen, c.frames);
+            canvas->resetKeys();
+            canvas->latchKeys();
+            canvas->latchKeys();
+        }
+    }
+}
+
+// A release waiting for the next frame, and a press waiting behind a
+// release, are forgotten with the rest; the key the frame saw down reads as
+// let go once.
+TEST_F(TqCanvasKeysTest, AResetForgetsWhatWaitsAndReleasesWhatTheFrameSawDown)
+{
+    for (bool pressWaits : {false, true}) {
+        SCOPED_TRACE(pressWaits ? "a press behind a release" : "a tap's release");
+        if (pressWaits) {
+            canvas->keyPressed(kEnter);
+            canvas->latchKeys();
+            canvas->keyReleased(kEnter);
+            canvas->keyPressed(kEnter);
+        } else {
+            tap(kEnter);
+            canvas->latchKeys();
+        }
+        ASSERT_EQ(frame(kFire), std::make_tuple(1, true, false));
+        canvas->resetKeys();
+        canvas->latchKeys();
+        EXPECT_EQ(frame(kFire), std::make_tuple(0, false, true));
+        canvas->latchKeys();
+        EXPECT_EQ(frame(kFire), std::make_tuple(0, false, false));
+        EXPECT_FALSE(canvas->getStatusByte());
+        // The key is up for the canvas now, and counts again from its next
+        // press.
+        canvas->keyReleased(kEnter);
+        canvas->latchKeys();
+        EXPECT_EQ(frame(kFire), std::make_tuple(0, false, false));
+        tap(kEnter);
+        canvas->latchKeys();
+        EXPECT_EQ(frame(kFire), std::make_tuple(1, true, false));
+        canvas->resetKeys();
+        canvas->latchKeys();
+    }
 }
 
 TEST_F(TqCanvasKeysTest, AHeldKeyCountsOnceAndStaysHeldUntilReleased)
@@ -60,11 +168,18 @@ TEST_F(TqCanvasKeysTest, AHeldKeyCountsOnceAndStaysHeldUntilReleased)
 
 TEST_F(TqCanvasKeysTest, PressCountsSaturateAtSixtyThree)
 {
-    for (int i = 0; i < 64; i++)
+    // The first tap is seen alone; the 64 after it wait together.
+    for (int i = 0; i < 65; i++)
         tap('5');
     canvas->latchKeys();
-    EXPECT_EQ(frame(16 + 5), std::make_tuple(63, true, true));
-    EXPECT_EQ(canvas->getKeyState(16 + 5), int8_t(0xC0 | 63));
+    EXPECT_EQ(frame(16 + 5), std::make_tuple(1, true, false));
+    canvas->latchKeys();
+    EXPECT_EQ(frame(16 + 5), std::make_tuple(0, false, true));
+    canvas->latchKeys();
+    EXPECT_EQ(frame(16 + 5), std::make_tuple(63, true, false));
+    EXPECT_EQ(canvas->getKeyState(16 + 5), int8_t(0x40 | 63));
+    canvas->latchKeys();
+    EXPECT_EQ(frame(16 + 5), std::make_tuple(0, false, true));
 }
 
 TEST_F(TqCanvasKeysTest, CodesAreFoldedAndBoundByTheKeyTable)
@@ -183,10 +298,13 @@ TEST_F(TqCanvasKeysTest, NoKeyIsLostBetweenTheUiThreadAndTheLatch)
     };
     for (int i = 0; i < kTaps; i++) {
         canvas->keyPressed(kEnter);
-        if (i % 2) { // every other tap is seen as a press and a release apart
+        if (i % 2) { // a press and a release a frame apart
+            ASSERT_TRUE(nextFrame());
+            canvas->keyReleased(kEnter);
+        } else { // within one frame: the release is seen by the next frame
+            canvas->keyReleased(kEnter);
             ASSERT_TRUE(nextFrame());
         }
-        canvas->keyReleased(kEnter);
         ASSERT_TRUE(nextFrame());
     }
     EXPECT_EQ(releases, kTaps);

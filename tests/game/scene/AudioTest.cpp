@@ -138,8 +138,10 @@ TEST_F(AudioTest, APressShowsTheButtonAndOnlyTheReleaseActs)
     EXPECT_EQ(noFrame(), 16) << "held: pressed";
     EXPECT_EQ(requests, Strings{});
 
-    canvas->releaseKey(kNoKey);
     canvas->pressKey(kYesKey);
+    frame(audio.get());
+    EXPECT_EQ(requests, Strings{});
+    canvas->releaseKey(kNoKey);
     canvas->releaseKey(kYesKey);
     frame(audio.get());
     EXPECT_EQ(requests, (Strings{"soundOn 5", "replayMusic", "changeScene 12"}))
@@ -164,6 +166,7 @@ TEST_F(AudioTest, AKeyAndATouchAnsweringInOneFrameActOnce)
 {
     VMPtr<Audio> audio = entered(6);
     canvas->pressKey(kYesKey);
+    frame(audio.get());
     canvas->releaseKey(kYesKey);
     touch(audio->panel->getNoBox(), false);
     frame(audio.get());

@@ -571,4 +571,38 @@ TEST_F(GameSessionTest, OpeningMenusShopPlayAboutOptionsAndQuit)
     GTEST_FLAG_SET(death_test_style, style);
 }
 
+// Closing the window, or an end signal, in the shop ends the program through
+// the MIDlet's destroy, which writes nothing: a purchase is on disk from the
+// moment it is made, and the next start reads it.
+TEST_F(GameSessionTest, APurchaseOutlivesTheProgramsEndInTheShop)
+{
+    startGame();
+    ASSERT_NE(waitForScene<LogoScene>(SceneManager::LOGO), nullptr);
+    main::Game::money = kMoney;
+    ASSERT_TRUE(main::Main::game->saveProgress());
+    SceneManager::instance->changeScene(SceneManager::STAGE_SELECT);
+    ASSERT_NE(waitForScene<StageSelectMenu>(SceneManager::STAGE_SELECT), nullptr);
+    ASSERT_TRUE(tapKey(kSoftRight));
+    ShopMenu* shop = waitForScene<ShopMenu>(SceneManager::SHOP);
+    ASSERT_NE(shop, nullptr);
+    int32_t price = (*global::GameGlobals::weaponPrices->get(0))[1];
+
+    // Level 2 of weapon 0: asked, Yes, bought.
+    ASSERT_TRUE(tapKey(kSoftRight));
+    ASSERT_TRUE(tapKey(kLeft));
+    ASSERT_TRUE(tapKey(kSelect));
+    ASSERT_EQ((*main::Game::itemLevelsA)[0], 2);
+    ASSERT_EQ(running<ShopMenu>(), shop);
+
+    // The end as the exit event brings it, still in the shop.
+    midlet->destroyApp(true);
+    ASSERT_TRUE(stopGame());
+
+    // The next start's save data.
+    main::Game::resetProgress();
+    main::Game::newInstance()->init();
+    EXPECT_EQ((*main::Game::itemLevelsA)[0], 2);
+    EXPECT_EQ(main::Game::money, kMoney - price);
+}
+
 } // namespace

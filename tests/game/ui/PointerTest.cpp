@@ -1,6 +1,8 @@
 // The touch state as the canvas's pointer callbacks feed it, hit tests on
 // item boxes and rectangles, and the direction buttons' key regions.
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
@@ -75,12 +77,57 @@ TEST_F(PointerTest, ATouchIsHeldThenReleasedForExactlyOneFrame)
     EXPECT_EQ(state(), (Ints{0, 1, 10, 20, 30, 40, 31, 41}));
     pointer->processEvents();
     EXPECT_EQ(state(), (Ints{0, 0, 0, 0, 0, 0, 0, 0})) << "the next frame is idle";
+}
 
-    // A press and its release in one frame: released, at the release point.
-    press(50, 60);
-    release(52, 61);
-    pointer->processEvents();
-    EXPECT_EQ(state(), (Ints{0, 1, 50, 60, 50, 60, 52, 61}));
+// Each frame sees at most one press or release: a quick tap is seen held,
+// then released, as a short touch is; the events after it wait in the queue.
+TEST_F(PointerTest, APressAndAReleaseInOneFrameAreSeenAFrameEach)
+{
+    struct Event {
+        char kind;  // P press, D drag, R release
+        int32_t x, y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> before;  // each taken by a frame of its own
+        std::vector<Event> oneFrame;
+        std::vector<Ints> frames;   // state() after each following frame
+    };
+    const Ints idle{0, 0, 0, 0, 0, 0, 0, 0};
+    const Case cases[] = {
+        {"a tap", {}, {{'P', 50, 60}, {'R', 52, 61}},
+         {{1, 0, 50, 60, 50, 60, 50, 60}, {0, 1, 50, 60, 50, 60, 52, 61}, idle}},
+        {"a tap with a drag", {}, {{'P', 50, 60}, {'D', 55, 65}, {'R', 56, 66}},
+         {{1, 0, 50, 60, 50, 60, 55, 65}, {0, 1, 50, 60, 55, 65, 56, 66}, idle}},
+        {"two taps", {}, {{'P', 1, 1}, {'R', 2, 2}, {'P', 3, 3}, {'R', 4, 4}},
+         {{1, 0, 1, 1, 1, 1, 1, 1},
+          {0, 1, 1, 1, 1, 1, 2, 2},
+          {1, 0, 3, 3, 3, 3, 3, 3},
+          {0, 1, 3, 3, 3, 3, 4, 4},
+          idle}},
+        {"a held touch lifted and put down again", {{'P', 10, 20}}, {{'R', 11, 21}, {'P', 30, 40}},
+         {{0, 1, 10, 20, 10, 20, 11, 21}, {1, 0, 30, 40, 30, 40, 30, 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto send = [&](const Event& e) {
+            e.kind == 'P' ? press(e.x, e.y) : e.kind == 'D' ? drag(e.x, e.y) : release(e.x, e.y);
+        };
+        for (const Event& e : c.before) {
+            send(e);
+            pointer->processEvents();
+        }
+        for (const Event& e : c.oneFrame)
+            send(e);
+        for (size_t f = 0; f < c.frames.size(); f++) {
+            pointer->processEvents();
+            EXPECT_EQ(state(), c.frames[f]) << "frame " << f;
+        }
+        EXPECT_EQ(pointer->getPendingEventCount(), 0);
+        release(0, 0);
+        pointer->processEvents();
+        pointer->processEvents();
+    }
 }
 
 TEST_F(PointerTest, AFullRingIsTakenInOneFrame)
@@ -183,14 +230,15 @@ TEST_F(PointerTest, FinishedDragsGatherInTheOffsetsWithinTheirBounds)
     press(10, 100);
     drag(10, 70);
     release(10, 70);
-    pointer->processEvents();
+    pointer->processEvents();  // the press and the drag
+    pointer->processEvents();  // the release
     EXPECT_EQ(Pointer::offsetY, 0) << "folded when the release has been seen";
     pointer->processEvents();
     EXPECT_EQ(Pointer::offsetY, -30);
     press(10, 100);
     release(10, 60);
-    pointer->processEvents();
-    pointer->processEvents();
+    for (int32_t frame = 0; frame < 3; frame++)
+        pointer->processEvents();
     EXPECT_EQ(Pointer::offsetY, -50);
     pointer->resetY();
     EXPECT_EQ(Pointer::offsetY, 0);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "java/lang/IllegalStateException.h"
+#include "java/lang/Throwable.h"
 #include "javax/microedition/rms/InvalidRecordIDException.h"
+#include "vm/VMException.h"
 #include "vm/VMSynchronized.h"
 
 namespace javax::microedition::rms {
@@ -100,47 +102,74 @@ void RecordEnumerationImpl::reset()
 
 void RecordEnumerationImpl::rebuild()
 {
-    checkNotDestroyed();
-    ids = VMPtr<RecordStore>(store)->getRecordIDs();
-    reFilterSort();
+    VMPtr<RecordStore> source;
+    VMPtr<RecordFilter> chooser;
+    VMPtr<RecordComparator> order;
+    uint64_t number = 0;
+    uint64_t since = 0;
+    {
+        VMSynchronized guard(this);
+        checkNotDestroyed();
+        source = store;
+        chooser = filter;
+        order = comparator;
+        number = ++rebuildsBegun;
+        since = notesBefore + notes.size();
+        running.insert(since);
+    }
+    VMPtr<IntArray> fresh;
+    try {
+        fresh = reFilterSort(source, chooser, order, source->getRecordIDs());
+    } catch (VMException* caught) {
+        VMPtr<VMException> failure(caught);  // held while the monitor is taken
+        {
+            VMSynchronized guard(this);
+            endRebuild(since);
+        }
+        VM_THROW(failure);
+    } catch (...) {
+        VMSynchronized guard(this);
+        endRebuild(since);
+        throw;
+    }
+    install(source, fresh, number, since);
 }
 
-void RecordEnumerationImpl::reFilterSort()
+VMPtr<RecordEnumerationImpl::IntArray> RecordEnumerationImpl::reFilterSort(
+    const VMPtr<RecordStore>& source, const VMPtr<RecordFilter>& chooser,
+    const VMPtr<RecordComparator>& order, VMPtr<IntArray> listed)
 {
-    VMPtr<RecordStore> source = store;
-    VMPtr<IntArray> all = ids;
-    if (VMPtr<RecordFilter> chooser = filter) {
+    if (chooser) {
         int32_t kept = 0;
-        for (int32_t i = 0; i < all->length; i++) {
-            int32_t id = (*all)[i];
+        for (int32_t i = 0; i < listed->length; i++) {
+            int32_t id = (*listed)[i];
             try {
                 if (chooser->matches(source->getRecord(id)))
-                    all->elements()[kept++] = id;
+                    listed->elements()[kept++] = id;
             } catch (RecordStoreException* caught) {
                 VMPtr<RecordStoreException> dropped(caught);  // the record is left out
             }
         }
         VMPtr<IntArray> matching = IntArray::newArray(kept);
-        std::copy(all->elements(), all->elements() + kept, matching->elements());
-        ids = matching;
+        std::copy(listed->elements(), listed->elements() + kept, matching->elements());
+        listed = matching;
     }
-    if (comparator) {
+    if (order) {
         try {
-            sort(0, VMPtr<IntArray>(ids)->length - 1);
+            sort(source, order, listed, 0, listed->length - 1);
         } catch (RecordStoreException* caught) {
             VMPtr<RecordStoreException> stopped(caught);  // the order stays as it stands
         }
     }
-    index = -1;
+    return listed;
 }
 
-void RecordEnumerationImpl::sort(int32_t lo, int32_t hi)
+void RecordEnumerationImpl::sort(const VMPtr<RecordStore>& source,
+                                 const VMPtr<RecordComparator>& order,
+                                 const VMPtr<IntArray>& list, int32_t lo, int32_t hi)
 {
     if (lo >= hi)
         return;
-    VMPtr<RecordStore> source = store;
-    VMPtr<RecordComparator> order = comparator;
-    VMPtr<IntArray> list = ids;
     int32_t* id = list->elements();
     VMPtr<ByteArray> pivot = source->getRecord(id[lo + (hi - lo) / 2]);
     int32_t i = lo;
@@ -157,9 +186,60 @@ void RecordEnumerationImpl::sort(int32_t lo, int32_t hi)
         j--;
     }
     if (lo < j)
-        sort(lo, j);
+        sort(source, order, list, lo, j);
     if (i < hi)
-        sort(i, hi);
+        sort(source, order, list, i, hi);
+}
+
+void RecordEnumerationImpl::install(const VMPtr<RecordStore>& source, VMPtr<IntArray> fresh,
+                                    uint64_t number, uint64_t since)
+{
+    // No notice runs while the list is swapped. The replay may call the
+    // filter and comparator, as a notice does, holding both.
+    VMPtr<java::util::Vector> listeners = source->listeners;
+    VMSynchronized listGuard(listeners);
+    VMSynchronized guard(this);
+    struct Ending {
+        RecordEnumerationImpl* self;
+        uint64_t since;
+        ~Ending() { self->endRebuild(since); }
+    } ending{this, since};  // also when the replay throws
+    checkNotDestroyed();  // destroyed meanwhile
+    // A rebuild begun later listed the store later (and may be the one that
+    // began following it): its list stands.
+    if (number <= listedBy)
+        return;
+    listedBy = number;
+    ids = fresh;
+    index = -1;
+    // Each change leaves the list as the store stood after it, whether or
+    // not the listing already saw it. One told during the replay (a filter
+    // that changes the store) is applied at once and noted too. A filter
+    // that throws on one change does not cost the others: the first throw
+    // comes after the last change.
+    // (An exit's unwinding is no Throwable and goes straight out.)
+    VMPtr<java::lang::Throwable> failure;
+    for (uint64_t at = since; at < notesBefore + notes.size(); at++) {
+        Note noted = notes[at - notesBefore];
+        try {
+            follow(noted.change, noted.recordId);
+        } catch (java::lang::Throwable* caught) {
+            VMPtr<java::lang::Throwable> thrown(caught);
+            if (!failure)
+                failure = thrown;
+        }
+    }
+    if (failure)
+        VM_THROW(failure);
+}
+
+void RecordEnumerationImpl::endRebuild(uint64_t since)
+{
+    running.erase(running.find(since));
+    // Only the notes a running rebuild will replay are kept.
+    uint64_t needed = running.empty() ? notesBefore + notes.size() : *running.begin();
+    notes.erase(notes.begin(), notes.begin() + (needed - notesBefore));
+    notesBefore = needed;
 }
 
 // ---- Following the store ----------------------------------------------------------------
@@ -204,35 +284,51 @@ void RecordEnumerationImpl::destroy()
 
 void RecordEnumerationImpl::recordAdded(VMPtr<RecordStore>, int32_t recordId)
 {
-    VMSynchronized guard(this);
-    checkNotDestroyed();
-    // A list made after the record was added, before it was told, has it;
-    // before the first list there is nothing to change (it lists the store).
-    if (ids && find(recordId) < 0)
-        filterAdd(recordId);
+    told(Change::Added, recordId);
 }
 
 void RecordEnumerationImpl::recordChanged(VMPtr<RecordStore>, int32_t recordId)
 {
-    VMSynchronized guard(this);
-    checkNotDestroyed();
-    if (!ids)
-        return;
-    int32_t position = find(recordId);
-    if (position >= 0)
-        removeAt(position);
-    filterAdd(recordId);
+    told(Change::Changed, recordId);
 }
 
 void RecordEnumerationImpl::recordDeleted(VMPtr<RecordStore>, int32_t recordId)
 {
+    told(Change::Deleted, recordId);
+}
+
+void RecordEnumerationImpl::told(Change change, int32_t recordId)
+{
     VMSynchronized guard(this);
     checkNotDestroyed();
+    if (!running.empty())
+        notes.push_back({change, recordId});
+    follow(change, recordId);
+}
+
+void RecordEnumerationImpl::follow(Change change, int32_t recordId)
+{
+    // Before the first list there is nothing to change: the rebuild that
+    // makes it replays what it was told.
     if (!ids)
         return;
     int32_t position = find(recordId);
-    if (position >= 0)
-        removeAt(position);
+    switch (change) {
+    case Change::Added:
+        // A list made after the record was added, before it was told, has it.
+        if (position < 0)
+            filterAdd(recordId);
+        break;
+    case Change::Changed:
+        if (position >= 0)
+            removeAt(position);
+        filterAdd(recordId);
+        break;
+    case Change::Deleted:
+        if (position >= 0)
+            removeAt(position);
+        break;
+    }
 }
 
 int32_t RecordEnumerationImpl::find(int32_t recordId)

@@ -346,7 +346,9 @@ VMPtr<RecordEnumeration> RecordStore::enumerateRecords(VMPtr<RecordFilter> filte
 VMPtr<RecordStore::IntArray> RecordStore::getRecordIDs()
 {
     // One moment's ids, taken before the allocation: it may give the VM lock
-    // away, and another thread's change (or close) may land meanwhile.
+    // away, and another thread's change (or close) may land meanwhile. The
+    // ids do not show such a change; its notice does (a kept enumeration
+    // notes the notices told while it rebuilds).
     checkOpen();
     std::vector<int32_t> listed;
     if (HAL_getRecordIDs(handle, &listed) != 0)

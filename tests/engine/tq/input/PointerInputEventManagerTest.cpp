@@ -223,6 +223,21 @@ TEST_F(PointerInputEventManagerTest, HeldQueueDeliversNothingButStillFills)
     EXPECT_EQ(drain(), (std::vector<Ev>{{P, 50, 50}, {D, 60, 60}}));
 }
 
+TEST_F(PointerInputEventManagerTest, ATakeOfMovesOnlyLeavesAPressOrAReleaseQueued)
+{
+    add(P, 50, 50);
+    add(D, 55, 55);
+    add(R, 60, 60);
+    EXPECT_FALSE(M::nextEvent(false)) << "a press first";
+    EXPECT_EQ(M::getEventCount(), 3);
+    ASSERT_TRUE(M::nextEvent());
+    ASSERT_TRUE(M::nextEvent(false));
+    EXPECT_EQ(M::getType(), D);
+    EXPECT_FALSE(M::nextEvent(false)) << "a release next";
+    EXPECT_EQ(M::getType(), D) << "the current event stays";
+    EXPECT_EQ(drain(), (std::vector<Ev>{{R, 60, 60}}));
+}
+
 TEST_F(PointerInputEventManagerTest, EnablingAgainKeepsTheRingDisablingEmptiesIt)
 {
     add(P, 50, 50);

@@ -71,7 +71,6 @@ using Frame = std::tuple<int32_t, bool, bool>;
 const Frame kPressed{1, true, false};
 const Frame kStillHeld{0, true, false};
 const Frame kReleased{0, false, true};
-const Frame kTapped{1, true, true};
 const Frame kNothing{0, false, false};
 
 TEST_F(PointerInputKeyManagerTest, CaptureRegionHoldsItsKeyFromThePressWhereverTheTouchGoes)
@@ -96,13 +95,15 @@ TEST_F(PointerInputKeyManagerTest, CaptureRegionTappedInsideWithinOneFrame)
     press(20, 20);
     release(25, 25);
     EXPECT_TRUE(up->tapped);
-    EXPECT_EQ(latched(1), kTapped);
+    EXPECT_EQ(latched(1), kPressed) << "the tap's release is the next frame's";
     EXPECT_TRUE(up->touched);
     EXPECT_FALSE(up->tapped);
     EXPECT_TRUE(up->wasPressed());
+    EXPECT_FALSE(up->wasReleased());
+    EXPECT_EQ(latched(1), kReleased);
     EXPECT_TRUE(up->wasReleased());
-    EXPECT_EQ(latched(1), kNothing);
     EXPECT_FALSE(up->touched);
+    EXPECT_EQ(latched(1), kNothing);
 }
 
 TEST_F(PointerInputKeyManagerTest, DraggingIntoACaptureRegionPressesNothing)
@@ -169,9 +170,13 @@ TEST_F(PointerInputKeyManagerTest, SwipeRegionTapsItsKeyByItsSteps)
     EXPECT_EQ(latched(6), kNothing) << "half a step";
     wince::advanceVirtualClock(20);
     drag(50, 30);
-    EXPECT_EQ(latched(6), std::make_tuple(2, true, true)) << "two complete taps";
+    // Two complete taps, each seen pressed, then released.
+    EXPECT_EQ(latched(6), kPressed);
+    EXPECT_EQ(latched(6), kReleased);
+    EXPECT_EQ(latched(6), kPressed);
     release(50, 30);
     EXPECT_EQ(r->lastCoord, -1);
+    EXPECT_EQ(latched(6), kReleased);
     EXPECT_EQ(latched(6), kNothing);
 }
 

@@ -181,6 +181,29 @@ TEST_F(AboutTest, ATapOnTheBackKeyLeaves)
     EXPECT_EQ(requests, Strings{"changeScene 1"});
 }
 
+// Escape and Backspace come as key code -9 (game key 15); the soft key's
+// game key 29 as a touch button presses it.
+TEST_F(AboutTest, AQuickTapOfTheBackKeyLeavesAsAShortPressDoes)
+{
+    for (bool byCode : {true, false}) {
+        SCOPED_TRACE(byCode ? "Escape" : "soft key");
+        if (byCode) {
+            canvas->keyPressed(-9);
+            canvas->keyReleased(-9);
+            step({});
+            EXPECT_EQ(backFrame(), 17) << "the press shows first";
+            step({});
+        } else {
+            quickTapKey(menutest::kRightSoftKey);
+        }
+        EXPECT_EQ(requests, Strings{"changeScene 1"});
+        EXPECT_TRUE(about->left);
+        about = About::newInstance()->init();
+        ASSERT_TRUE(show(VMPtr<ui::Scene>(about)));
+        requests.clear();
+    }
+}
+
 TEST_F(AboutTest, AKeyAndATouchReleasedInOneFrameLeaveOnce)
 {
     VMPtr<VMArray<int32_t, 1>> back = about->panel->getBackBox();

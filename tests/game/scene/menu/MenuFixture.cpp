@@ -49,6 +49,20 @@ void MenuFixture::tapKey(int32_t key)
     step({{frameNumber, InputEvent::KEY_UP, key}});
 }
 
+void MenuFixture::quickTapKey(int32_t key)
+{
+    step({{frameNumber, InputEvent::KEY_DOWN, key}, {frameNumber, InputEvent::KEY_UP, key}});
+    step({});
+}
+
+void MenuFixture::quickTap(VMPtr<IntArray> box)
+{
+    int32_t x = centreX(box);
+    int32_t y = centreY(box);
+    step({{frameNumber, InputEvent::TOUCH_DOWN, 0, x, y}, {frameNumber, InputEvent::TOUCH_UP, 0, x, y}});
+    idle(2);
+}
+
 // A touch reaches the scene in the frame after the one it comes in.
 void MenuFixture::touchDown(int32_t x, int32_t y)
 {

@@ -38,6 +38,10 @@ protected:
     // centre of a box {x, y, width, height}: four frames.
     void tap(int32_t x, int32_t y);
     void tap(VMPtr<IntArray> box);
+    // A quick tap: the press and the release in one frame, then the frames
+    // till the scene has seen both (two for a key, three for a touch).
+    void quickTapKey(int32_t key);
+    void quickTap(VMPtr<IntArray> box);
     // Only the press: of a key, one frame; of a touch, two (till it is seen).
     void pressKey(int32_t key);
     void touchDown(int32_t x, int32_t y);

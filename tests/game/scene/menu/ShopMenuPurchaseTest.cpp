@@ -1,9 +1,9 @@
 // Spending in the shop: every price of both tables charged level by level,
 // the notice when the money falls one short or the level is at the top, No
 // on every dialog, the must-buy prompts on the way to the stage, and what is
-// saved when the shop is left: the record is written before the scene
-// changes, holds the shop's entry state until then, and is read back by a
-// fresh start.
+// saved: the record is written by each purchase and again before the scene
+// changes as the shop is left, a refused write keeps the purchase in play,
+// and a fresh start reads the record back.
 
 #include <string>
 
@@ -12,6 +12,7 @@
 #include "game/scene/menu/ShopMenuFixture.h"
 #include "global/GameGlobals.h"
 #include "scene/mainGame/ClsPlayer.h"
+#include "wince/diskfaults.h"
 
 using scene::mainGame::ClsPlayer;
 using scene::mainGame::MainGame;
@@ -88,6 +89,7 @@ TEST_F(ShopMenuPurchaseTest, EveryPriceOfBothTablesIsChargedLevelByLevel)
                 p.money = 0;
                 EXPECT_EQ(MainGame::money, 0);
                 EXPECT_EQ(currentProgress(), p) << "the saved money follows at once";
+                EXPECT_EQ(progressOnDisk(), p) << "and is written at once";
                 EXPECT_EQ(s->shownLevel, level());
             }
             // At the top no purchase is offered, and the question refuses it.
@@ -100,7 +102,7 @@ TEST_F(ShopMenuPurchaseTest, EveryPriceOfBothTablesIsChargedLevelByLevel)
             EXPECT_EQ(s->state, ShopMenu::NOTICE);
             EXPECT_EQ(MainGame::money, 1000000);
             EXPECT_EQ(currentProgress(), p);
-            EXPECT_EQ(leaving(), Strings{}) << "nothing written while shopping";
+            EXPECT_EQ(leaving(), Strings(3, "saveProgress")) << "each purchase, no refusal";
         }
     }
 }
@@ -142,7 +144,12 @@ TEST_F(ShopMenuPurchaseTest, NoOnEveryDialogChangesNothingAndEveryDialogOpensWit
             if (byTouch) {
                 touchDown(s->buyConfirm->getYesBox());
                 EXPECT_TRUE(s->buyConfirm->isYes());
-                tap(s->buyConfirm->getNoBox());
+                // Slid onto No and lifted there.
+                VMPtr<IntArray> no = s->buyConfirm->getNoBox();
+                step({{frameNumber, playtest::InputEvent::TOUCH_MOVE, 0, centreX(no), centreY(no)}});
+                step({});
+                EXPECT_FALSE(s->buyConfirm->isYes());
+                touchUp(no);
             } else {
                 tapKey(kLeftKey);
                 EXPECT_EQ(choiceFrames(), (Ints{Dialog::YES_CHOSEN, Dialog::NO_NOT_CHOSEN}));
@@ -188,10 +195,12 @@ TEST_F(ShopMenuPurchaseTest, StartingWithNothingOwnedPromptsForTheWeaponThenTheS
         EXPECT_EQ(choiceFrames(), kNoChosen) << "the second prompt opens with No too";
         EXPECT_FALSE(s->weaponRow);
         EXPECT_EQ((*main::Game::itemLevelsA)[1], 1);
-        EXPECT_EQ(leaving(), Strings{});
+        EXPECT_EQ(leaving(), Strings{"saveProgress"});
 
         answerYes(byTouch);
-        EXPECT_EQ(leaving(), (Strings{"saveProgress", "changeScene 9"}));
+        const Strings bothAndStart{"saveProgress", "saveProgress", "saveProgress",
+                                   "changeScene 9"};
+        EXPECT_EQ(leaving(), bothAndStart);
         p.weapons[1] = 1;
         p.supports[3] = 1;
         p.money = 7;
@@ -201,7 +210,7 @@ TEST_F(ShopMenuPurchaseTest, StartingWithNothingOwnedPromptsForTheWeaponThenTheS
         // The shop has left: nothing acts any more.
         tapKey(kLeftSoftKey);
         tap(s->shopPanel->getBackBox());
-        EXPECT_EQ(leaving(), (Strings{"saveProgress", "changeScene 9"}));
+        EXPECT_EQ(leaving(), bothAndStart);
     }
 }
 
@@ -257,30 +266,58 @@ TEST_F(ShopMenuPurchaseTest, StartingWithBothOwnedSavesTheSelectionsBeforePlay)
     }
 }
 
-TEST_F(ShopMenuPurchaseTest, PurchasesReachTheDiskWhenTheShopIsLeftAndAFreshStartReadsThem)
+TEST_F(ShopMenuPurchaseTest, PurchasesReachTheDiskAsTheyAreMadeAndAgainAsTheShopIsLeft)
 {
     Progress entry;
     entry.money = 40000;
     ShopMenu* s = openShop(entry);
     buyByKeys();
+    Progress bought = entry;
+    bought.weapons[0] = 2;
+    bought.money = 40000 - priceOf(true, 0, 1);
+    EXPECT_EQ(progressOnDisk(), bought) << "the program may end in the shop";
     tapKey(kDownKey);
     tapKey(kRightKey);
     buyByKeys();
-    Progress bought = entry;
-    bought.weapons[0] = 2;
     bought.supports[1] = 1;
-    bought.money = 40000 - priceOf(true, 0, 1) - priceOf(false, 1, 0);
+    bought.money -= priceOf(false, 1, 0);
     ASSERT_EQ(currentProgress(), bought);
-    // A crash now loses only what was bought in this visit.
-    EXPECT_EQ(progressOnDisk(), entry);
+    EXPECT_EQ(progressOnDisk(), bought);
 
     tap(s->shopPanel->getBackBox());
-    EXPECT_EQ(leaving(), (Strings{"saveProgress", "changeScene 10"}));
+    EXPECT_EQ(leaving(), (Strings{"saveProgress", "saveProgress", "saveProgress", "changeScene 10"}));
     EXPECT_EQ(progressOnDisk(), bought) << "the selections are saved only on a start";
 
     main::Game::resetProgress();
     main::Main::game = main::Game::newInstance()->init();
     EXPECT_EQ(currentProgress(), bought);
+}
+
+// A full disk refuses the purchase's write: said once, the purchase stays in
+// play, and the write as the shop is left, with room again, keeps it.
+TEST_F(ShopMenuPurchaseTest, ARefusedWriteKeepsThePurchaseInPlayAndTheNextWriteSavesIt)
+{
+    Progress entry;
+    entry.money = 40000;
+    ShopMenu* s = openShop(entry);
+    Progress bought = entry;
+    bought.weapons[0] = 2;
+    bought.money = 40000 - priceOf(true, 0, 1);
+
+    wince::setDiskFault(wince::DiskFault::Full);
+    testing::internal::CaptureStderr();
+    buyByKeys();
+    std::string said = testing::internal::GetCapturedStderr();
+    wince::setDiskFault(wince::DiskFault::None);
+    EXPECT_EQ(said, "Progress cannot be saved to database/store-0 (writing its record); play goes "
+                    "on unsaved, and the next save tries again\n");
+    EXPECT_EQ(s->state, ShopMenu::BROWSING);
+    EXPECT_EQ(currentProgress(), bought);
+    EXPECT_EQ(MainGame::money, bought.money);
+    EXPECT_EQ(progressOnDisk(), entry);
+
+    tap(s->shopPanel->getBackBox());
+    EXPECT_EQ(progressOnDisk(), bought);
 }
 
 TEST_F(ShopMenuPurchaseTest, TwoWaysOutInOneFrameActOnce)

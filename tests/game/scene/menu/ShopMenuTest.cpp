@@ -277,6 +277,40 @@ TEST_F(ShopMenuTest, PressesOnlyShowTheButtonAndTheReleaseActsForKeysAndTouchesA
     }
 }
 
+// A quick click comes as a press and a release in one frame: the rows act on
+// the press, Yes on the release after the press has chosen it.
+TEST_F(ShopMenuTest, AQuickClickActsAsAShortTouchOnTheRowsAndOnYes)
+{
+    shoptest::Progress p;
+    p.money = 100000;
+    ShopMenu* s = openShop(p);
+    quickTap(s->shopPanel->getRowBox(Panel::SUPPORT_ROW_BOX));
+    EXPECT_FALSE(s->weaponRow);
+    EXPECT_EQ(rowFrame(), Panel::SUPPORT_ROW_FRAME);
+    quickTap(s->shopPanel->getRowBox(Panel::START_ROW_BOX));
+    EXPECT_TRUE(s->startRowSelected);
+    // Back on the support row by a held touch, so that the quick click on
+    // the weapon row is the one that moves there.
+    VMPtr<IntArray> supportRow = s->shopPanel->getRowBox(Panel::SUPPORT_ROW_BOX);
+    touchDown(supportRow);
+    idle(3);
+    touchUp(supportRow);
+    ASSERT_FALSE(s->weaponRow);
+    quickTap(s->shopPanel->getRowBox(Panel::WEAPON_ROW_BOX));
+    EXPECT_FALSE(s->startRowSelected);
+    EXPECT_TRUE(s->weaponRow);
+    EXPECT_EQ(rowFrame(), Panel::WEAPON_ROW_FRAME);
+
+    global::GameGlobals::_VM_clinit();
+    int32_t price = (*global::GameGlobals::weaponPrices->get(0))[1];
+    quickTap(s->shopPanel->getActionBox());
+    ASSERT_EQ(s->state, ShopMenu::BUY_QUESTION);
+    quickTap(s->buyConfirm->getYesBox());
+    EXPECT_EQ(s->state, ShopMenu::BROWSING);
+    EXPECT_EQ((*main::Game::itemLevelsA)[0], 2) << "bought";
+    EXPECT_EQ(MainGame::money, 100000 - price);
+}
+
 TEST_F(ShopMenuTest, ThePreviewKeepsATargetForTheWeaponsAndTheSupportThatAimAtOne)
 {
     struct Case {
