@@ -303,7 +303,7 @@ std::string failure(const char* step, java::lang::Throwable* thrown)
     if (said == nullptr)
         return step;
     VMCString text;
-    _VM_stringToCString(said, &text);
+    _VM_stringToConsoleText(said, &text);
     return std::string(step) + ": " + (text.text() ? text.text() : "");
 }
 

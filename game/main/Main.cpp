@@ -15,6 +15,26 @@ namespace main {
 
 using tq::Resources;
 
+namespace {
+
+// On stderr: "The loading picture is not shown: <the set and its files, as
+// the resource cache names a set that cannot be read>", then " (<refusal>)"
+// when its read threw. The pack is closed.
+void sayLoadingPictureUnreadable(VMPtr<java::lang::String> refusal)
+{
+    VMPtr<java::lang::StringBuffer> text =
+        java::lang::StringBuffer::newInstance()->init("The loading picture is not shown: ");
+    text->append(
+        ui::ResManager::unreadableText(ui::ResManager::GOB_SETS, Main::LOADING_PICTURE_SET));
+    if (refusal)
+        text->appendCString(" (")->append(refusal)->appendCString(")");
+    VMCString line;
+    _VM_stringToConsoleText(text->toString(), &line);
+    std::fprintf(stderr, "%s\n", line.text());
+}
+
+} // namespace
+
 VMPtr<Main> Main::init(VMPtr<tq::TqCanvas> gameCanvas)
 {
     Object::init();
@@ -221,18 +241,6 @@ void Main::paint(VMPtr<Graphics> g)
     if (manager)
         manager->paint(g);
     g->translate(-offsetX, -offsetY);
-}
-
-void Main::sayLoadingPictureUnreadable(VMPtr<java::lang::String> refusal)
-{
-    VMPtr<java::lang::StringBuffer> text =
-        java::lang::StringBuffer::newInstance()->init("The loading picture is not shown: ");
-    text->append(ui::ResManager::unreadableText(ui::ResManager::GOB_SETS, LOADING_PICTURE_SET));
-    if (refusal)
-        text->appendCString(" (")->append(refusal)->appendCString(")");
-    VMCString line;
-    _VM_stringToCString(text->toString(), &line);
-    std::fprintf(stderr, "%s\n", line.text());
 }
 
 void Main::closeSound()

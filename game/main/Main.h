@@ -98,10 +98,6 @@ class Main : public virtual java::lang::Object {
     static int32_t nextRandomAbs();
     // The play's sound effects (a part destroyed, a boss falling): none.
     static void playEffect(int32_t effect);
-    // On stderr: "The loading picture is not shown: <the set and its files,
-    // as the resource cache names a set that cannot be read>", then
-    // " (<refusal>)" when its read threw. The pack is closed.
-    static void sayLoadingPictureUnreadable(VMPtr<java::lang::String> refusal);
 
     VMField<global::GameGlobals> globals;
     VMField<tq::MediaManager> mediaManager;

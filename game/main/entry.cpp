@@ -21,13 +21,15 @@ namespace {
 // or the start leaves the game without a way on: it says on stderr what
 // went wrong in one line, then gives the exception's stack trace, and ends
 // the program with exit code 1, through the ordinary exit, which keeps the
-// saves whole.
+// saves whole. Control characters of the message (a name from a file) are
+// shown escaped.
 void endOnUncaught(java::lang::Throwable* escaped)
 {
     VMPtr<java::lang::Throwable> held(escaped);
     VMCString text;
     VMCString trace;
-    _VM_stringToCString(held->toString(), &text);
+    _VM_stringToConsoleText(held->toString(), &text);
+    // Two lines, whose name and message the trace escapes itself.
     _VM_stringToCString(held->getStackTraceText(), &trace);
     std::fprintf(stderr, "Vexalon stopped: %s\n%s\n", text.text() ? text.text() : "",
                  trace.text() ? trace.text() : "");

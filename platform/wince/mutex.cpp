@@ -32,6 +32,7 @@
 #include <string>
 
 #include "wince/KernelObject.h"
+#include "wince/console.h"
 #include "wince/detail/path.h"
 #include "wince/detail/text.h"
 #include "wince/mutex.h"
@@ -376,8 +377,10 @@ HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
     }
     taken.folder = folder;
     if (taken.fileFd < 0 && taken.folder < 0) {
-        std::fprintf(stderr, "CreateMutexW: no lock for \"%s\": %s; %s\n", utf8.c_str(),
-                     runtimeWhy.c_str(), folderWhy.c_str());
+        std::fprintf(stderr, "%s\n",
+                     wince::consoleText("CreateMutexW: no lock for \"" + utf8 + "\": " +
+                                        runtimeWhy + "; " + folderWhy)
+                         .c_str());
         SetLastError(runtimeFolder.empty() ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
         return nullptr;
     }
@@ -386,8 +389,10 @@ HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
     }
     if (taken.folder < 0) {
         // Copies started with other runtime folders would not find this one.
-        std::fprintf(stderr, "CreateMutexW: \"%s\" is locked in %s only, not in its folder: %s\n",
-                     utf8.c_str(), runtimeFolder.c_str(), folderWhy.c_str());
+        std::fprintf(stderr, "%s\n",
+                     wince::consoleText("CreateMutexW: \"" + utf8 + "\" is locked in " +
+                                        runtimeFolder + " only, not in its folder: " + folderWhy)
+                         .c_str());
     }
     g_owned[key] = std::move(taken);
     SetLastError(ERROR_SUCCESS);

@@ -1,10 +1,18 @@
 #include "vm/VMUtf8.h"
 
+#include <string>
+
 #include "java/lang/String.h"
 #include "vm/VMCString.h"
 #include "vm/VMHeap.h"
+#include "wince/console.h"
 
 namespace {
+
+std::u16string_view unitsOf(const VMPtr<java::lang::String>& string)
+{
+    return std::u16string_view(string->chars(), size_t(string->length()));
+}
 
 int32_t encodedLength(char16_t unit, bool modified)
 {
@@ -189,4 +197,24 @@ void _VM_stringToCString(const VMPtr<java::lang::String>& string, VMCString* out
         throw;
     }
     _VM_free(bytes);
+}
+
+void _VM_stringToConsoleText(const VMPtr<java::lang::String>& string, VMCString* out)
+{
+    if (!string) {
+        out->assign(nullptr);
+        return;
+    }
+    // No 0 byte: a U+0000 is escaped.
+    out->assign(wince::consoleText(unitsOf(string)).c_str());
+}
+
+VMPtr<java::lang::String> _VM_printableString(const VMPtr<java::lang::String>& string)
+{
+    if (!string)
+        return string;
+    std::u16string shown = wince::printableText(unitsOf(string));
+    if (shown.size() == size_t(string->length()))
+        return string;
+    return java::lang::String::newInstance()->initFromUtf16(shown.data(), int32_t(shown.size()));
 }

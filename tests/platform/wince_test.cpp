@@ -1,7 +1,8 @@
 // Conformance of the Windows CE stand-in's kernel functions, as the platform
-// layer relies on them.
+// layer relies on them, and the text of its messages on the console.
 
 #include "wince/clock.h"
+#include "wince/console.h"
 #include "wince/testing.h"
 #include "wince/wince.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -359,6 +361,59 @@ TEST(WinceCom, NestedInitialisationIsCountedPerThread)
     EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
     CoUninitialize();
     EXPECT_TRUE(FAILED(CoInitializeEx(nullptr, 0x2)));
+}
+
+// C0 and C1 controls become escapes, UTF-16 units by UTF-16 units; a
+// backslash, a non-breaking space and letters beyond ASCII stay, and so
+// does text escaped before.
+TEST(WinceConsole, EscapesControlCharactersOnly)
+{
+    struct Case {
+        std::u16string text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {u"plain \\ text ~ properties\\app.prop", "plain \\ text ~ properties\\app.prop"},
+        {u"main.Com\x1B[31mmon\aMIDlet", "main.Com\\x1b[31mmon\\x07MIDlet"},
+        {std::u16string(u"\0tab\tline\nend\x7F", 14), "\\x00tab\\x09line\\x0aend\\x7f"},
+        {u"\u0085\u009B\u009F\u00A0\u00F6\u2713\U0001F680",
+         "\\x85\\x9b\\x9f\u00A0\u00F6\u2713\U0001F680"},
+        {u"\\x1b[31m escaped before", "\\x1b[31m escaped before"},
+        {u"lone \xD800 surrogate", "lone \uFFFD surrogate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(wince::consoleText(c.text), c.shown);
+    }
+}
+
+// UTF-8 text: a C1 control is a two-byte sequence, not a raw byte; a byte
+// that is no UTF-8 is shown as U+FFFD, never as it is.
+TEST(WinceConsole, Utf8TextIsEscapedByItsCharacters)
+{
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Spiel \xC3\xA4\xE2\x82\xAC \xE2\x9C\x93", "Spiel \xC3\xA4\xE2\x82\xAC \xE2\x9C\x93"},
+        {"\x1B]0;title\x07", "\\x1b]0;title\\x07"},
+        {"\xC2\x9B" "2J \xC2\x85", "\\x9b2J \\x85"},
+        {"raw \x9B and \xFF", "raw \xEF\xBF\xBD and \xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(wince::consoleText(std::string_view(c.text)), c.shown);
+    }
+}
+
+// A path is escaped after its backslashes became slashes: an escape's
+// backslash is no folder separator.
+TEST(WinceConsole, AHostPathIsEscapedAfterItsMapping)
+{
+    EXPECT_EQ(wince::hostPath(u"\\vx-no-such-folder\\a\x1B[2J\\b"),
+              "/vx-no-such-folder/a\\x1b[2J/b");
 }
 
 }  // namespace

@@ -137,9 +137,9 @@ std::vector<Case> cases()
                    0x80, "", {},
                    "The loading picture is not shown: Gob set 0x415 (1045) of pack RP1 in "
                    "/RP1part1.rp, cut from picture 0x428 (1064) in /RP1part2.png, cannot be read\n"});
-    // A table that names a data file no row could name, an intact file for
-    // an entry it does not hold, or sizes the files contradict: the table is
-    // named, not a file that never was or one that is whole.
+    // A table that names a data file no row could name: the table is named,
+    // not a file that never was. (Where a whole file contradicts the table's
+    // sizes, both are named: the swaps below.)
     all.push_back({"RP2part0.rp", Damage::Overwritten, 40,
                    "/RP2part0.rp: damaged (entry 1 names data file 12336, the other entries use "
                    "numbers up to 3)",

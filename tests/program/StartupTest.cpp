@@ -4,6 +4,7 @@
 // window's close does, also before it is up; and no run leaves its lock file
 // behind.
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <set>
@@ -107,6 +108,14 @@ TEST(StartupTest, AStartThatCannotGoOnEndsWithOneAndSaysWhyInItsFirstLine)
              app.writeAppProperties("MIDlet-Name: Vexalon\nMIDlet-1: Vexalon, , main.Missing\n");
          },
          false, "Vexalon stopped: java.lang.ClassNotFoundException: main.Missing", 4},
+        // Bytes of the file that would drive the terminal are shown escaped.
+        {"a class name with control characters",
+         [](const AppFolder& app) {
+             app.writeAppProperties(
+                 "MIDlet-Name: Vexalon\nMIDlet-1: Vexalon, , main.Com\x1b[31mmon\x07MIDlet\n");
+         },
+         false, "Vexalon stopped: java.lang.ClassNotFoundException: main.Com\\x1b[31mmon\\x07MIDlet",
+         4},
     };
     for (const FailedStart& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,6 +129,10 @@ TEST(StartupTest, AStartThatCannotGoOnEndsWithOneAndSaysWhyInItsFirstLine)
         ASSERT_FALSE(said.empty());
         EXPECT_THAT(said[0], HasSubstr((c.inFolder ? app.path() : "") + c.firstLine));
         EXPECT_EQ(said.size(), c.lineCount) << run.err;
+        for (const std::string& line : said)
+            EXPECT_TRUE(std::none_of(line.begin(), line.end(),
+                                     [](char b) { return uint8_t(b) < 0x20 || b == 0x7F; }))
+                << line;
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(hasSanitizerReport(run.err)) << run.err;
         EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());

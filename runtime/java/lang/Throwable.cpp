@@ -5,6 +5,7 @@
 #include "java/lang/System.h"
 #include "java/lang/Thread.h"
 #include "vm/VMStringLiterals.h"
+#include "vm/VMUtf8.h"
 
 namespace java::lang {
 
@@ -54,7 +55,7 @@ VMPtr<String> Throwable::getStackTraceText()
         line->appendCString("Exception in thread \"");
         VMPtr<String> name = thread->getName();
         if (name)
-            line->append(name);
+            line->append(_VM_printableString(name));
         line->appendCString("\" ");
     } else {
         line->appendCString("Exception ");
@@ -63,8 +64,9 @@ VMPtr<String> Throwable::getStackTraceText()
     line->append(getClass()->getName());
     if (text) {
         line->appendCString(": ");
-        line->append(text);
+        line->append(_VM_printableString(text));
     }
+    // The one line end that is the text's own.
     line->appendCString("\n    at <unknown>");
     return line->toString();
 }

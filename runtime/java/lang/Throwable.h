@@ -24,7 +24,9 @@ class Throwable : public VMException {
     virtual void printStackTrace();
     // "Exception in thread \"<name>\" " (or "Exception " on no thread), the
     // class name, ": " and the message when there is one; a line end and
-    // "    at <unknown>". No line end after the last line.
+    // "    at <unknown>". No line end after the last line. The name and the
+    // message are shown with their control characters escaped
+    // (_VM_printableString), so that each line is one line on a terminal.
     VMPtr<String> getStackTraceText();
     // The class name, then ": " and the message when there is one.
     VMPtr<String> toString() override;

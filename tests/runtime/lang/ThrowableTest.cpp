@@ -252,7 +252,11 @@ TEST_F(ThrowableTest, PrintStackTraceWritesTwoLines)
     for (Case c :
          {Case{nullptr, "Exception in thread \"System\" java.lang.IllegalStateException\n"},
           Case{"bad", "Exception in thread \"System\" java.lang.IllegalStateException: bad\n"},
-          Case{"", "Exception in thread \"System\" java.lang.IllegalStateException: \n"}}) {
+          Case{"", "Exception in thread \"System\" java.lang.IllegalStateException: \n"},
+          // A message from a file cannot drive the terminal nor break the line.
+          Case{"bad\x1B[2J\nline\a\u009B\u00F6", "Exception in thread \"System\" "
+                                                "java.lang.IllegalStateException: bad\\x1b[2J"
+                                                "\\x0aline\\x07\\x9b\u00F6\n"}}) {
         VMPtr<IllegalStateException> e = IllegalStateException::newInstance();
         if (c.message)
             e->init(vmString(c.message));

@@ -6,9 +6,9 @@
 #include "java/lang/NullPointerException.h"
 #include "java/lang/StringBuffer.h"
 #include "tq/io/resource/ChunkVirtualFileSystemOrganization.h"
-#include "tq/util/text/StringHelper.h"
 #include "vm/VMException.h"
 #include "vm/VMStringLiterals.h"
+#include "vm/VMUtf8.h"
 #include "wince/byteorder.h"
 
 namespace tq::io::resource {
@@ -125,7 +125,7 @@ VMPtr<java::lang::String> Chunk::idToString(int32_t chunkId)
     writeLE32(reinterpret_cast<uint8_t*>(bytes->elements()), uint32_t(chunkId));
     // One character a byte: the id of a damaged file is no UTF-8, and its
     // message must not fail in the making. A control byte is shown escaped.
-    return tq::util::text::StringHelper::printable(
+    return _VM_printableString(
         java::lang::String::newInstance()->init(bytes, 0, 4, _VM_literal("ISO-8859-1")));
 }
 

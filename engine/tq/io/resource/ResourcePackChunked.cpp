@@ -300,9 +300,9 @@ ResourcePackChunked::Shown ResourcePackChunked::formatShows(const VMPtr<DataInpu
 {
     static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static const uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    int32_t rest = length - offset;
     if (offset < 0)
         return Shown::Nothing;
+    int32_t rest = length - offset;
     if (rest < 12)
         return typed || length == 0 ? Shown::Cut : Shown::Nothing;
     try {

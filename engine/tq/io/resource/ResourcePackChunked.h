@@ -82,7 +82,9 @@ protected:
     //     <main>: damaged (entry <i> is <size> bytes at <offset>, where <file> ends and entry <j> starts)
     // - A short last entry's bytes show nothing:
     //     <main>: damaged (entry <i> is <size> bytes at <offset>, <file> ends at <length>), or <file>: cut short
-    // - A file ends before several entries, and another is whole past where the table ends it:
+    // - A file ends before several entries, and another is whole past where the table ends it
+    //   (not tried when the first short entry's own bytes show it cut, RIFF or PNG: the file
+    //   is then named alone):
     //     <main> and <file> do not match (entry <i> is <size> bytes at <offset>, <file> ends at
     //     <length>; entry <j> ends at <end>, <other> is whole at <l>)
     void blameMissing(int32_t part, int32_t index, VMPtr<java::lang::String> name) override;

@@ -16,10 +16,6 @@ class StringHelper : public virtual java::lang::Object {
     // at to is examined first. An index outside s throws
     // StringIndexOutOfBoundsException; from > to answers -1 unread.
     static int32_t lastIndexOf(VMPtr<java::lang::String> s, char16_t c, int32_t from, int32_t to);
-    // s with each control character (below U+0020, U+007F to U+009F) as
-    // "\x" and two hexadecimal digits, so that text taken from a file
-    // cannot drive the terminal it is written to.
-    static VMPtr<java::lang::String> printable(VMPtr<java::lang::String> s);
 };
 
 } // namespace tq::util::text

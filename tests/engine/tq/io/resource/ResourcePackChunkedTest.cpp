@@ -478,14 +478,18 @@ TEST_F(ResourcePackChunkedTest, CheckingABuiltPartNamesTheDamagedFile)
 // table when the table shows the fault is its own: a data-file number past
 // those the other entries use, a row of another type than its entry, a lone
 // row naming a missing file whose bytes fit free in another file of its
-// type, a short file whose entries are not back to back from its start, a
-// short last entry that is whole by its own format, or one at the file's
-// end where a later entry starts. Where either may be at fault both are
-// named: a lone row under the number of a file of another type, a last
-// entry cut by the file's end whose bytes do not tell. A file lost with
-// several rows, or cut through more than one entry, is named alone. What the
-// format allows (numbers with gaps, two names for one number, shared bytes,
-// gaps between entries, bytes after the last) checks whole.
+// type, a short file whose entries are not back to back from its start, or
+// a short last entry at the file's end where a later entry starts. Where
+// either may be at fault both are named: a lone row under the number of a
+// file of another type, a last entry cut by the file's end whose bytes do
+// not tell; and as not matching, the table and a short last entry's file
+// that is whole by its own format, or the table and a file cut through
+// more than one entry while another file is whole past where the table
+// ends it. A file lost with several rows, or cut through more than one
+// entry while the other files end where the table has them, is named
+// alone. What the format allows (numbers with gaps, two names for one
+// number, shared bytes, gaps between entries, bytes after the last) checks
+// whole.
 TEST_F(ResourcePackChunkedTest, CheckingNamesTheTableWhereItsOwnNumbersShowTheFault)
 {
     std::string riff = "RIFF";

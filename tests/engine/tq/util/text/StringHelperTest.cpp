@@ -25,24 +25,4 @@ TEST_F(StringHelperTest, SearchesBackwardsWithinInclusiveBounds)
         [&] { StringHelper::lastIndexOf(s, u'x', 0, 5); }, "String index out of range: 5"));
 }
 
-// Control characters, C0 and C1, become escapes; every other character,
-// a backslash or a non-ASCII letter among them, stays as it is.
-TEST_F(StringHelperTest, PrintableEscapesControlCharactersOnly)
-{
-    struct Case {
-        const char* text;
-        const char* shown;
-    } cases[] = {
-        {"", ""},
-        {"plain \\ text ~", "plain \\ text ~"},
-        {"\x1B[2Jbell\x07", "\\x1b[2Jbell\\x07"},
-        {"tab\tline\nend\x7F", "tab\\x09line\\x0aend\\x7f"},
-        {"\u0085\u009B\u00A0\u00E9\u20AC", "\\x85\\x9b\u00A0\u00E9\u20AC"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(vmText(StringHelper::printable(vmString(c.text))), c.shown);
-    }
-}
-
 } // namespace
