@@ -3,6 +3,8 @@
 // manager, which loads the MIDlet declared in the application properties.
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "hal/hal.h"
 #include "java/lang/String.h"
@@ -27,12 +29,22 @@ void endOnUncaught(java::lang::Throwable* escaped)
 {
     VMPtr<java::lang::Throwable> held(escaped);
     VMCString text;
-    VMCString trace;
     _VM_stringToConsoleText(held->toString(), &text);
-    // Two lines, whose name and message the trace escapes itself.
-    _VM_stringToCString(held->getStackTraceText(), &trace);
+    // The trace's lines, each as the console shows it: the line ends are
+    // the trace's own.
+    VMPtr<java::lang::String> trace = held->getStackTraceText();
+    std::u16string_view units(trace->chars(), size_t(trace->length()));
+    std::string lines;
+    for (size_t from = 0;;) {
+        size_t end = units.find(u'\n', from);
+        lines += HAL_consoleText(units.substr(from, end - from));
+        if (end == std::u16string_view::npos)
+            break;
+        lines += '\n';
+        from = end + 1;
+    }
     std::fprintf(stderr, "Vexalon stopped: %s\n%s\n", text.text() ? text.text() : "",
-                 trace.text() ? trace.text() : "");
+                 lines.c_str());
     std::fflush(stderr);
     HAL_postExitWithCode(1);
 }

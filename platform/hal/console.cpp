@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "hal/device.h"
+#include "wince/console.h"
 
 const char* HAL_getPlatformName()
 {
@@ -23,4 +24,14 @@ int32_t HAL_writeConsole(int32_t character)
         return 3;
     }
     return 0;
+}
+
+std::u16string HAL_printableText(std::u16string_view text)
+{
+    return wince::printableText(text);
+}
+
+std::string HAL_consoleText(std::u16string_view text)
+{
+    return wince::consoleText(text);
 }

@@ -3,6 +3,8 @@
 // device SDKs, resource files, console output and commands.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 struct HALString;
 
@@ -64,6 +66,12 @@ const char* HAL_getPlatformVersion();
 // Writes one character to standard output, flushing after a line feed;
 // 3 when the write or the flush fails.
 int32_t HAL_writeConsole(int32_t character);
+// Text for a message on the console, with its control characters (U+0000
+// to U+001F, U+007F to U+009F) shown as "\x" and two hexadecimal digits, so
+// that text from a file cannot drive the terminal; HAL_consoleText gives it
+// in UTF-8 (broken UTF-16 becomes U+FFFD).
+std::u16string HAL_printableText(std::u16string_view text);
+std::string HAL_consoleText(std::u16string_view text);
 
 struct HALCommand {
     HALString* label;

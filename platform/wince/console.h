@@ -17,8 +17,8 @@ std::u16string printableText(std::u16string_view text);
 std::string consoleText(std::u16string_view text);
 // UTF-8 text, escaped; bytes that are no UTF-8 become U+FFFD.
 std::string consoleText(std::string_view text);
-// The host path that the file functions take a Windows path for, in UTF-8,
-// escaped.
+// For a message: the host path that the file functions take a Windows path
+// for, in UTF-8, escaped (so not a path to open a file by).
 std::string hostPath(std::u16string_view windowsPath);
 
 }  // namespace wince

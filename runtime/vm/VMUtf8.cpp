@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "hal/device.h"
 #include "java/lang/String.h"
 #include "vm/VMCString.h"
 #include "vm/VMHeap.h"
-#include "wince/console.h"
 
 namespace {
 
@@ -206,14 +206,14 @@ void _VM_stringToConsoleText(const VMPtr<java::lang::String>& string, VMCString*
         return;
     }
     // No 0 byte: a U+0000 is escaped.
-    out->assign(wince::consoleText(unitsOf(string)).c_str());
+    out->assign(HAL_consoleText(unitsOf(string)).c_str());
 }
 
 VMPtr<java::lang::String> _VM_printableString(const VMPtr<java::lang::String>& string)
 {
     if (!string)
         return string;
-    std::u16string shown = wince::printableText(unitsOf(string));
+    std::u16string shown = HAL_printableText(unitsOf(string));
     if (shown.size() == size_t(string->length()))
         return string;
     return java::lang::String::newInstance()->initFromUtf16(shown.data(), int32_t(shown.size()));

@@ -39,10 +39,10 @@ bool _VM_utf8EqualsUtf16(const uint8_t* bytes, int32_t byteCount, const char16_t
 // The text of a String in modified UTF-8; a null String empties out.
 void _VM_stringToCString(const VMPtr<java::lang::String>& string, VMCString* out);
 // The text of a String as a message on the console shows it
-// (wince::consoleText: UTF-8, control characters escaped); a null String
+// (HAL_consoleText: UTF-8, control characters escaped); a null String
 // empties out.
 void _VM_stringToConsoleText(const VMPtr<java::lang::String>& string, VMCString* out);
-// The String with its control characters escaped (wince::printableText),
+// The String with its control characters escaped (HAL_printableText),
 // for text from a file that a message carries; the String itself when it
 // has none, null for null.
 VMPtr<java::lang::String> _VM_printableString(const VMPtr<java::lang::String>& string);

@@ -108,13 +108,16 @@ TEST(StartupTest, AStartThatCannotGoOnEndsWithOneAndSaysWhyInItsFirstLine)
              app.writeAppProperties("MIDlet-Name: Vexalon\nMIDlet-1: Vexalon, , main.Missing\n");
          },
          false, "Vexalon stopped: java.lang.ClassNotFoundException: main.Missing", 4},
-        // Bytes of the file that would drive the terminal are shown escaped.
+        // Bytes of the file that would drive the terminal are shown escaped
+        // (U+009B is one too); a character past U+FFFF stays whole.
         {"a class name with control characters",
          [](const AppFolder& app) {
-             app.writeAppProperties(
-                 "MIDlet-Name: Vexalon\nMIDlet-1: Vexalon, , main.Com\x1b[31mmon\x07MIDlet\n");
+             app.writeAppProperties("MIDlet-Name: Vexalon\nMIDlet-1: Vexalon, , "
+                                    "main.Com\x1b[31mm\U0001F680n\u009b2J\x07MIDlet\n");
          },
-         false, "Vexalon stopped: java.lang.ClassNotFoundException: main.Com\\x1b[31mmon\\x07MIDlet",
+         false,
+         "Vexalon stopped: java.lang.ClassNotFoundException: "
+         "main.Com\\x1b[31mm\U0001F680n\\x9b2J\\x07MIDlet",
          4},
     };
     for (const FailedStart& c : cases) {
@@ -129,10 +132,16 @@ TEST(StartupTest, AStartThatCannotGoOnEndsWithOneAndSaysWhyInItsFirstLine)
         ASSERT_FALSE(said.empty());
         EXPECT_THAT(said[0], HasSubstr((c.inFolder ? app.path() : "") + c.firstLine));
         EXPECT_EQ(said.size(), c.lineCount) << run.err;
-        for (const std::string& line : said)
+        for (const std::string& line : said) {
             EXPECT_TRUE(std::none_of(line.begin(), line.end(),
                                      [](char b) { return uint8_t(b) < 0x20 || b == 0x7F; }))
                 << line;
+            // UTF-8 has no encoded surrogate halves (ED A0 to ED BF).
+            auto half = [](char a, char b) { return uint8_t(a) == 0xED && uint8_t(b) >= 0xA0; };
+            EXPECT_EQ(std::adjacent_find(line.begin(), line.end(), half) - line.begin(),
+                      line.end() - line.begin())
+                << line;
+        }
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(hasSanitizerReport(run.err)) << run.err;
         EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());
