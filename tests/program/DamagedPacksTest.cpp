@@ -22,6 +22,7 @@ using game_program::copyGame;
 using game_program::hasSanitizerReport;
 using game_program::readFile;
 using game_program::runGame;
+using game_program::saveWritten;
 using vxtest::AppFolder;
 
 enum class Damage { Missing, Truncated, Flipped, Overwritten, Swapped };
@@ -259,13 +260,18 @@ TEST(DamagedPacksTest, ASignalWhileLoadingOrPlayingEndsWithZeroAndKeepsTheSave)
     std::string database = app.path() + "/database";
     // While loading: as soon as the save has been read, before the first
     // scene is in.
-    auto saveRead = [&](double) { return std::filesystem::exists(database); };
+    auto saveRead = [&](pid_t) { return std::filesystem::exists(database); };
     GameRun loading = runGame(app, RunOptions().signalWhen(saveRead));
-    // Playing: the opening scenes run.
-    GameRun playing = runGame(app, RunOptions().signalWhen([](double up) { return up > 2; }));
-    // The save the two runs left reads back without a word.
-    GameRun again = runGame(app, RunOptions().signalWhen([](double up) { return up > 1; }));
+    // Playing: once the save is written, later by a while that takes the
+    // signal into the opening scenes.
+    GameRun playing =
+        runGame(app, RunOptions().signalWhen([&](pid_t) { return saveWritten(app); }).delayedBy(2));
+    // The save the two runs left reads back without a word. Nothing shows
+    // that the start has read it: the delay puts the signal past the read on
+    // all but a very slow start, which passes all the same.
+    GameRun again = runGame(app, RunOptions().signalOnceUp().delayedBy(1));
     for (const GameRun* run : {&loading, &playing, &again}) {
+        EXPECT_TRUE(run->signalled);
         EXPECT_FALSE(run->frozen);
         EXPECT_EQ(run->status, 0);
         EXPECT_EQ(run->err, "");

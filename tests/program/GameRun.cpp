@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,14 +48,12 @@ void copyGame(const AppFolder& app)
     app.writeAppProperties(readFile(VX_GAME_DIR "/properties/app.prop"));
 }
 
-bool isUp(pid_t pid)
-{
-    std::error_code error;
-    std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
-    return !error && std::distance(tasks, std::filesystem::directory_iterator()) >= 2;
-}
-
 namespace {
+
+std::string procOf(pid_t pid)
+{
+    return "/proc/" + std::to_string(pid);
+}
 
 // What the runs look at in a program's /proc status.
 struct ProcStatus {
@@ -66,7 +65,7 @@ struct ProcStatus {
 // False when the program is gone.
 bool readStatus(pid_t pid, ProcStatus* status)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream in(procOf(pid) + "/status");
     std::string line;
     bool read = false;
     auto mask = [&](size_t from) { return std::stoull(line.substr(from), nullptr, 16); };
@@ -86,6 +85,23 @@ bool readStatus(pid_t pid, ProcStatus* status)
 uint64_t bit(int signal)
 {
     return uint64_t(1) << (signal - 1);
+}
+
+// Up, of a process that runs the game: each end signal caught, and a
+// second thread, which the game starts after its window. A sanitizer's
+// runtime starts its own thread with the game's first.
+bool upBy(const ProcStatus& status)
+{
+    uint64_t ending = bit(SIGHUP) | bit(SIGINT) | bit(SIGTERM);
+    return (status.caught & ending) == ending && status.threads >= 2;
+}
+
+// Whether the process runs the game: from the fork that starts it until
+// its exec it runs this test's program.
+bool runsTheGame(pid_t pid)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(procOf(pid) + "/exe", VX_GAME_BINARY, error);
 }
 
 // Sends the signal times times, each once the one before has been taken
@@ -204,7 +220,7 @@ std::optional<int> followUntilCaught(pid_t pid, int signal, GameRun* run)
                 kill(pid, signal);  // pending until the program goes on
                 ptrace(PTRACE_DETACH, pid, nullptr, 0);
                 run->signalled = true;
-                run->upWhenSignalled = now.threads >= 2;
+                run->upWhenSignalled = upBy(now);
                 return std::nullopt;
             }
         } else if (status >> 16 == 0) {  // a signal of the program's own, not a trace event
@@ -258,7 +274,6 @@ std::optional<int> signalOnceCaught(pid_t pid, int signal, Clock::time_point fro
 // it, else as the options say.
 GameRun spawnAndWatch(const AppFolder& app, const RunOptions& options, bool traced)
 {
-    const std::function<bool(double)>& signalWhen = options.when;
     int signal = options.signal;
     GameRun run;
     // Runs at the same time in one folder each have their own.
@@ -275,7 +290,9 @@ GameRun spawnAndWatch(const AppFolder& app, const RunOptions& options, bool trac
     std::optional<int> ended;
     if (traced)
         ended = signalOnceCaught(pid, signal, start + kFrozen, &run);
-    std::optional<Clock::time_point> up;
+    bool up = false;
+    std::optional<Clock::time_point> held;  // when options.when first held
+    auto delay = std::chrono::duration<double>(options.delay);
     int status = ended.value_or(0);
     while (!ended && waitpid(pid, &status, WNOHANG) == 0) {
         if (Clock::now() - start > kFrozen) {
@@ -284,10 +301,12 @@ GameRun spawnAndWatch(const AppFolder& app, const RunOptions& options, bool trac
             waitpid(pid, &status, 0);
             break;
         }
-        if (signalWhen && !up && isUp(pid))
-            up = Clock::now();
-        if (up && !run.signalled &&
-            signalWhen(std::chrono::duration<double>(Clock::now() - *up).count())) {
+        if (options.when && !held) {
+            up = up || isUp(pid);
+            if (up && options.when(pid))
+                held = Clock::now();
+        }
+        if (held && !run.signalled && Clock::now() - *held >= delay) {
             run.upWhenSignalled = true;
             sendTimes(pid, signal, options.times, start + kFrozen);
             run.signalled = true;
@@ -304,6 +323,43 @@ GameRun spawnAndWatch(const AppFolder& app, const RunOptions& options, bool trac
 }
 
 } // namespace
+
+bool isUp(pid_t pid)
+{
+    ProcStatus status;
+    return runsTheGame(pid) && readStatus(pid, &status) && upBy(status);
+}
+
+bool holdsLockOn(pid_t pid, const std::string& path)
+{
+    struct stat wanted;
+    if (stat(path.c_str(), &wanted) != 0)
+        return false;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator fd(procOf(pid) + "/fd", error);
+    for (; !error && fd != fs::directory_iterator(); fd.increment(error)) {
+        struct stat opened;
+        if (stat(fd->path().c_str(), &opened) != 0 || opened.st_dev != wanted.st_dev ||
+            opened.st_ino != wanted.st_ino)
+            continue;
+        // A lock taken through the descriptor, flock or fcntl alike.
+        std::ifstream info(procOf(pid) + "/fdinfo/" + fd->path().filename().string());
+        std::string line;
+        while (std::getline(info, line)) {
+            if (line.rfind("lock:", 0) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool saveWritten(const AppFolder& app)
+{
+    std::string database = app.path() + "/database/";
+    return std::filesystem::exists(database + "store-0/record-1.bin") &&
+           std::filesystem::exists(database + "store-1/record-1.bin");
+}
 
 GameRun runGame(const AppFolder& app, const RunOptions& options)
 {

@@ -34,23 +34,45 @@ std::string readFile(const std::string& path);
 // The game's folder as the build leaves it: rsc/ and properties/.
 void copyGame(const vxtest::AppFolder& app);
 
-// Whether the program has started its second thread: its window is made
-// by then, and with it the handling of signals.
+// Whether the program is up: the game runs in the process (no longer the
+// fork that starts it, which may have threads of a sanitizer's runtime),
+// its end signals are caught, and it has started its threads, which it does
+// once its window is made.
 bool isUp(pid_t pid);
+
+// Whether the program holds a lock on the file or folder at path through a
+// descriptor of its own.
+bool holdsLockOn(pid_t pid, const std::string& path);
+
+// Whether both stores of the game's save in app's folder hold their record:
+// a start on a folder without a save has read it and written it anew.
+bool saveWritten(const vxtest::AppFolder& app);
 
 // How runGame runs the game, set as RunOptions().signalWhen(...).sending(...).
 struct RunOptions {
     // With when, the signal is sent once the program is up and when, given
-    // the seconds since then, holds.
-    std::function<bool(double)> when;
+    // its process, holds; delay seconds after that with a delay, which only
+    // moves where in the program's work the signal lands: the run passes
+    // whatever it is.
+    std::function<bool(pid_t)> when;
+    double delay = 0;
     int signal = SIGTERM;
     int times = 1;  // the signal sent this many times, back to back
     // Each "NAME=value" in place of this process's NAME.
     std::vector<std::string> environment;
 
-    RunOptions& signalWhen(std::function<bool(double)> up)
+    RunOptions& signalWhen(std::function<bool(pid_t)> state)
     {
-        when = std::move(up);
+        when = std::move(state);
+        return *this;
+    }
+    RunOptions& signalOnceUp()
+    {
+        return signalWhen([](pid_t) { return true; });
+    }
+    RunOptions& delayedBy(double seconds)
+    {
+        delay = seconds;
         return *this;
     }
     RunOptions& sending(int sent, int count = 1)

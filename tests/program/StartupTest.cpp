@@ -25,8 +25,10 @@ using game_program::GameRun;
 using game_program::RunOptions;
 using game_program::copyGame;
 using game_program::hasSanitizerReport;
+using game_program::holdsLockOn;
 using game_program::runGame;
 using game_program::runGameSignalledOnceCaught;
+using game_program::saveWritten;
 using ::testing::HasSubstr;
 using vxtest::AppFolder;
 
@@ -212,10 +214,13 @@ TEST(StartupTest, ASecondCopyFromTheSameFolderEndsWithOneAndSaysSo)
         std::promise<void> secondDone;
         std::shared_future<void> done = secondDone.get_future().share();
         bool told = false;
-        // The first copy runs until the second has ended.
+        // The first copy holds the name on the folder, then runs until the
+        // second has ended.
         auto first = std::async(std::launch::async, [&] {
-            auto whenSecondEnded = [&](double) {
+            auto whenSecondEnded = [&](pid_t pid) {
                 if (!told) {
+                    if (!holdsLockOn(pid, folder))
+                        return false;
                     told = true;
                     firstUp.set_value();
                 }
@@ -251,7 +256,8 @@ TEST(StartupTest, ASecondCopyFromTheSameFolderEndsWithOneAndSaysSo)
 }
 
 // Also when the signal comes twice at once, as from a supervisor that
-// signals the program and then its group.
+// signals the program and then its group. The signal comes once the save is
+// written, later by a while that takes it into the opening scenes.
 TEST(StartupTest, EndSignalsWhilePlayingEndWithZeroAndKeepTheSave)
 {
     const std::pair<int, int> sent[] = {{SIGHUP, 1}, {SIGINT, 1}, {SIGHUP, 2}, {SIGTERM, 2}};
@@ -260,7 +266,8 @@ TEST(StartupTest, EndSignalsWhilePlayingEndWithZeroAndKeepTheSave)
         AppFolder app;
         copyGame(app);
         GameRun run = runGame(app, RunOptions()
-                                       .signalWhen([](double up) { return up > 2; })
+                                       .signalWhen([&](pid_t) { return saveWritten(app); })
+                                       .delayedBy(2)
                                        .sending(signal, times));
         EXPECT_TRUE(run.signalled);
         expectCleanEnd(run);
@@ -281,8 +288,10 @@ TEST(StartupTest, AnEndSignalBeforeTheProgramIsUpEndsItWithZeroAndNothingHalfWri
         EXPECT_TRUE(early.signalled);
         EXPECT_FALSE(early.upWhenSignalled);
         expectCleanEnd(early);
-        // Whatever the early end left, the next start reads without a word.
-        expectCleanEnd(runGame(app, RunOptions().signalWhen([](double up) { return up > 1; })));
+        // Whatever the early end left, the next start reads without a word:
+        // ended once it has read the save and written what it lacked.
+        expectCleanEnd(
+            runGame(app, RunOptions().signalWhen([&](pid_t) { return saveWritten(app); })));
     }
 }
 
@@ -290,12 +299,20 @@ TEST(StartupTest, AKilledProgramsLockFileIsTakenOverByTheNextStartAndRemoved)
 {
     AppFolder app;
     copyGame(app);
-    GameRun killed =
-        runGame(app, RunOptions().signalWhen([](double up) { return up > 0.5; }).sending(SIGKILL));
+    std::string lockFile = wince::lockFileOf(kLockNames[0]);
+    // Each run is ended once it holds the name: its lock file and its folder.
+    auto holdsName = [&](pid_t pid) {
+        return holdsLockOn(pid, lockFile) && holdsLockOn(pid, app.path());
+    };
+    GameRun killed = runGame(app, RunOptions().signalWhen(holdsName).sending(SIGKILL));
+    EXPECT_TRUE(killed.signalled);
     EXPECT_EQ(killed.status, -1);
-    EXPECT_EQ(leftLockFiles().size(), 1u) << "a killed program cannot remove its lock file";
+    EXPECT_EQ(leftLockFiles(), std::vector<std::string>{lockFile})
+        << "a killed program cannot remove its lock file";
     // The kill may have cut the save short, which the next start may tell.
-    GameRun next = runGame(app, RunOptions().signalWhen([](double up) { return up > 0.5; }));
+    GameRun next = runGame(app, RunOptions().signalWhen(holdsName));
+    EXPECT_TRUE(next.signalled);
+    EXPECT_FALSE(next.frozen);
     EXPECT_EQ(next.status, 0);
     EXPECT_THAT(leftLockFiles(), ::testing::IsEmpty());
 }
