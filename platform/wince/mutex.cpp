@@ -72,17 +72,21 @@ void releaseFile(const std::string& path, int fd, pid_t owner)
     ::close(fd);
 }
 
-// Gives up an owned name (caller holds g_lock). Closing the folder's
-// descriptor ends its lock.
-void giveUp(std::map<std::string, Owned>::iterator it)
+// Lets go of a name's locks. Closing the folder's descriptor ends its lock.
+void releaseLocks(const Owned& owned)
 {
-    const Owned& owned = it->second;
     if (owned.fileFd >= 0) {
         releaseFile(owned.file, owned.fileFd, owned.owner);
     }
     if (owned.folder >= 0) {
         ::close(owned.folder);
     }
+}
+
+// Gives up an owned name (caller holds g_lock).
+void giveUp(std::map<std::string, Owned>::iterator it)
+{
+    releaseLocks(it->second);
     g_owned.erase(it);
 }
 
@@ -341,12 +345,8 @@ HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
     Owned taken{1, -1, "", -1, ::getpid()};
     // Another program of this folder owns the name.
     auto refused = [&] {
-        if (taken.fileFd >= 0) {
-            releaseFile(taken.file, taken.fileFd, taken.owner);
-        }
-        if (folder >= 0) {
-            ::close(folder);
-        }
+        taken.folder = folder;
+        releaseLocks(taken);
         HANDLE handle = KernelObject::openHandle(new MutexObject(""));
         SetLastError(ERROR_ALREADY_EXISTS);
         return handle;
