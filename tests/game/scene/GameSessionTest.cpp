@@ -578,6 +578,8 @@ TEST_F(GameSessionTest, APurchaseOutlivesTheProgramsEndInTheShop)
 {
     startGame();
     ASSERT_NE(waitForScene<LogoScene>(SceneManager::LOGO), nullptr);
+    // Progress of its own, whatever ran before in this process.
+    main::Game::resetProgress();
     main::Game::money = kMoney;
     ASSERT_TRUE(main::Main::game->saveProgress());
     SceneManager::instance->changeScene(SceneManager::STAGE_SELECT);
@@ -592,6 +594,7 @@ TEST_F(GameSessionTest, APurchaseOutlivesTheProgramsEndInTheShop)
     ASSERT_TRUE(tapKey(kLeft));
     ASSERT_TRUE(tapKey(kSelect));
     ASSERT_EQ((*main::Game::itemLevelsA)[0], 2);
+    ASSERT_EQ(main::Game::money, kMoney - price);
     ASSERT_EQ(running<ShopMenu>(), shop);
 
     // The end as the exit event brings it, still in the shop.
