@@ -8,12 +8,15 @@
 // folder opens only for reading, so only a shared lock can be put on it: the
 // name's lock is a shared lock on one byte of the folder at an offset from
 // the name's hash, held through the open description (F_OFD_SETLK). Alone a
-// shared lock keeps nobody out, so the look for another program's lock on
-// the byte and the taking of it are done together, under an exclusive flock
-// of the folder that every program takes for just that. The lock belongs to
-// the folder, not to a path: it holds whichever path reaches the folder
-// (moved since, bind-mounted), puts nothing in the folder that a clean-up
-// could remove, and ends with the descriptor, however the program ends.
+// shared lock keeps nobody out, so the byte is taken and then looked at for
+// another program's lock, both under an exclusive flock of the folder that
+// every program takes for just that. When another program holds that flock
+// past a moment, the byte is taken and looked at all the same: a copy that
+// holds the name is still found, and the start says that it went without
+// the flock. The lock belongs to the folder, not to a path: it holds
+// whichever path reaches the folder (moved since, bind-mounted), puts
+// nothing in the folder that a clean-up could remove, and ends with the
+// descriptor, however the program ends.
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -260,42 +263,92 @@ std::string keyOf(int folder, const std::string& name)
 }
 
 // How long the folder's own lock is waited for. Another copy holds it only
-// while it checks and takes its byte; held longer, something else holds it
+// while it takes and checks its byte; held longer, something else holds it
 // (a script's flock, a copy stopped in a debugger), and waiting on would
 // hang this start with nothing shown.
 constexpr int kFolderLockTries = 400;
 constexpr useconds_t kFolderLockPause = 5000;  // 2 s in all
 
-// Takes the name's byte of the open folder: 0 when taken, -1 when another
-// program holds it, -2 (errno set; EWOULDBLOCK when the folder stays
-// locked) when it cannot be taken.
-int lockNameOnFolder(int folder, const std::string& name)
+void (*g_folderLockHook)(wince::FolderLockStep) = nullptr;
+
+void reachStep(wince::FolderLockStep step)
 {
-    for (int tries = 1; ::flock(folder, LOCK_EX | LOCK_NB) != 0; ++tries) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kFolderLockTries) {
-            return -2;
-        }
-        ::usleep(kFolderLockPause);
+    if (g_folderLockHook) {
+        g_folderLockHook(step);
     }
+}
+
+// Whether a lock call failed because the folder's file system cannot take
+// such a lock on a folder (flock gives EBADF on NFS, the OFD calls EINVAL,
+// ENOLCK or EOPNOTSUPP), rather than for this one moment.
+bool cannotLockThere(int error)
+{
+    return error == EBADF || error == EINVAL || error == ENOLCK || error == EOPNOTSUPP;
+}
+
+// Why a lock of the folder failed, in words.
+std::string lockFailure(const std::string& folderPath, int error)
+{
+    if (error == EWOULDBLOCK) {
+        return folderPath + ": locked by another program";
+    }
+    if (cannotLockThere(error)) {
+        return folderPath + ": its file system cannot take the lock";
+    }
+    return reason(folderPath, error);
+}
+
+// The name's byte of the folder: taken, then looked at for another
+// program's lock on it. Taken first, so that two programs that go on
+// without the folder's own lock at the same moment at worst both find the
+// other, never both miss it.
+struct ByteOutcome {
+    int result;            // 0 taken, -1 another program holds it, -2 cannot be taken
+    int error;             // for -2
+    std::string unguarded; // when taken without the folder's own lock: why not
+};
+
+ByteOutcome takeByte(int folder, const std::string& name)
+{
     struct flock byte = {};
     byte.l_whence = SEEK_SET;
     byte.l_start = static_cast<off_t>(hashOf(name) >> 2);  // an offset a lock can reach
     byte.l_len = 1;
+    byte.l_type = F_RDLCK;
+    if (::fcntl(folder, F_OFD_SETLK, &byte) != 0) {
+        return {-2, errno, {}};
+    }
+    reachStep(wince::FolderLockStep::ByteTaken);
     struct flock other = byte;
     other.l_type = F_WRLCK;  // in the way of any other program's lock on the byte
-    byte.l_type = F_RDLCK;
-    int result = -2;
-    if (::fcntl(folder, F_OFD_GETLK, &other) == 0) {
-        if (other.l_type != F_UNLCK) {
-            result = -1;
-        } else if (::fcntl(folder, F_OFD_SETLK, &byte) == 0) {
-            result = 0;
-        }
+    if (::fcntl(folder, F_OFD_GETLK, &other) != 0) {
+        return {-2, errno, {}};
     }
-    int error = errno;
-    ::flock(folder, LOCK_UN);
-    errno = error;
-    return result;
+    return {other.l_type == F_UNLCK ? 0 : -1, 0, {}};
+}
+
+// Takes the name's byte of the open folder under the folder's own lock,
+// which every copy takes for just that, so that of two copies that start at
+// once the later finds the earlier's byte. When that lock cannot be had the
+// byte is taken all the same, and unguarded says why.
+ByteOutcome lockNameOnFolder(int folder, const std::string& folderPath, const std::string& name)
+{
+    int flockError = 0;
+    for (int tries = 1; ::flock(folder, LOCK_EX | LOCK_NB) != 0; ++tries) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kFolderLockTries) {
+            flockError = errno;
+            break;
+        }
+        reachStep(wince::FolderLockStep::FolderBusy);
+        ::usleep(kFolderLockPause);
+    }
+    ByteOutcome outcome = takeByte(folder, name);
+    if (flockError != 0) {
+        outcome.unguarded = lockFailure(folderPath, flockError);
+    } else {
+        ::flock(folder, LOCK_UN);
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -307,6 +360,11 @@ std::string lockFileOf(const char16_t* name)
     std::string why;
     std::string folder = lockFileFolder(&why);
     return folder.empty() ? folder : lockFileFor(folder, wince_text::toUtf8(name ? name : u""));
+}
+
+void setFolderLockHook(void (*hook)(FolderLockStep))
+{
+    g_folderLockHook = hook;
 }
 
 }  // namespace wince
@@ -363,16 +421,18 @@ HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
             runtimeWhy = reason(taken.file, errno);
         }
     }
+    std::string unguarded;
     if (folder >= 0) {
-        int result = lockNameOnFolder(folder, utf8);
-        if (result == -1) {
+        ByteOutcome outcome = lockNameOnFolder(folder, folderPath, utf8);
+        if (outcome.result == -1) {
             return refused();
         }
-        if (result == -2) {
-            folderWhy = errno == EWOULDBLOCK ? folderPath + ": locked by another program"
-                                             : reason(folderPath, errno);
+        if (outcome.result == -2) {
+            folderWhy = lockFailure(folderPath, outcome.error);
             ::close(folder);
             folder = -1;
+        } else {
+            unguarded = outcome.unguarded;
         }
     }
     taken.folder = folder;
@@ -388,10 +448,18 @@ HANDLE CreateMutexW(LPVOID, BOOL, LPCWSTR name)
         taken.file.clear();
     }
     if (taken.folder < 0) {
-        // Copies started with other runtime folders would not find this one.
         std::fprintf(stderr, "%s\n",
                      wince::consoleText("CreateMutexW: \"" + utf8 + "\" is locked in " +
-                                        runtimeFolder + " only, not in its folder: " + folderWhy)
+                                        runtimeFolder + " only, not in its folder: " + folderWhy +
+                                        "; copies started with another runtime folder are not "
+                                        "kept out")
+                         .c_str());
+    }
+    if (!unguarded.empty()) {
+        std::fprintf(stderr, "%s\n",
+                     wince::consoleText("CreateMutexW: \"" + utf8 +
+                                        "\" was taken in its folder without the folder's own "
+                                        "lock: " + unguarded)
                          .c_str());
     }
     g_owned[key] = std::move(taken);

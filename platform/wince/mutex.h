@@ -32,4 +32,13 @@ namespace wince {
 // be used.
 std::string lockFileOf(const char16_t* name);
 
+// Test seam: the steps of taking a name's lock on its folder at which a
+// test may hold a program. FolderBusy: another program holds the folder's
+// own lock, and this one waits a moment for it; ByteTaken: this one has
+// taken the name's byte and has not yet looked for another program's.
+enum class FolderLockStep { FolderBusy, ByteTaken };
+// Called at each step (null: none). A forked child keeps it, so a test can
+// hold the programs it forks.
+void setFolderLockHook(void (*hook)(FolderLockStep step));
+
 }  // namespace wince

@@ -7,12 +7,15 @@
 #include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "support/NameHeldElsewhere.h"
 #include "support/AppFolder.h"
 #include "support/RecordingRuntime.h"
+#include "support/SystemCallRefusal.h"
 #include "wince/clock.h"
 #include "wince/loader.h"
 #include "wince/mutex.h"
@@ -400,25 +404,230 @@ TEST(Startup, ALockThatCannotBeMadeIsDoneWithoutAndToldOnlyWhenNoneCan)
     }
 }
 
+// A folder of this user's alone made in the application folder: a runtime
+// folder, or the application folder of a test's own.
+std::string privateFolder(const AppFolder& app, const std::string& name)
+{
+    std::string folder = app.path() + "/" + name;
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    return folder;
+}
+
 // Another program holds the folder's own lock (a script's flock, a copy
-// stopped in a debugger while it takes its name): the start waits a moment,
-// then owns the name with the runtime folder's lock alone, and says so.
-TEST(Startup, AFolderLockedElsewhereIsWaitedForAMomentThenDoneWithoutAndTold)
+// stopped in a debugger while it takes its name): a start waits a moment,
+// then takes the name's byte and looks for another copy's without it. A copy
+// that holds the name, started with another runtime folder, is still found;
+// else the name is owned, also against copies started with other runtime
+// folders later, and the start says that it went without the folder's lock.
+TEST(Startup, WhileAnotherProgramHoldsTheFolderLockACopyIsStillFound)
+{
+    for (bool copyRuns : {false, true}) {
+        SCOPED_TRACE(copyRuns ? "a copy holds the name" : "no copy");
+        AppFolder app;
+        std::string game = privateFolder(app, "game");
+        std::string theirs = privateFolder(app, "session-a");
+        std::string mine = privateFolder(app, "session-b");
+        vxtest::ScopedEnv applicationFolder("VEXALON_APP_DIR", game.c_str());
+        const vxtest::NameHeldElsewhere::Environment theirEnvironment = {
+            {"XDG_RUNTIME_DIR", theirs}, {"TMPDIR", theirs}};
+        std::optional<vxtest::NameHeldElsewhere> copy;
+        if (copyRuns) {
+            copy.emplace(u"Local\\Busy", theirEnvironment);
+            ASSERT_TRUE(copy->held());
+        }
+        HANDLE mutex = nullptr;
+        DWORD error = 0;
+        std::string told;
+        {
+            vxtest::ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", mine.c_str());
+            vxtest::ScopedEnv temporaryFolder("TMPDIR", mine.c_str());
+            int held = ::open(game.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_GE(held, 0);
+            ASSERT_EQ(::flock(held, LOCK_SH | LOCK_NB), 0);
+            ::testing::internal::CaptureStderr();
+            mutex = CreateMutexW(nullptr, FALSE, u"Local\\Busy");
+            error = GetLastError();
+            told = ::testing::internal::GetCapturedStderr();
+            ::close(held);
+        }
+        EXPECT_NE(mutex, nullptr);
+        if (copyRuns) {
+            EXPECT_EQ(error, static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+            EXPECT_EQ(told, "");
+        } else {
+            EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS));
+            EXPECT_EQ(told, "CreateMutexW: \"Local\\Busy\" was taken in its folder without the "
+                            "folder's own lock: " +
+                                game + ": locked by another program\n");
+            vxtest::NameHeldElsewhere later(u"Local\\Busy", theirEnvironment);
+            EXPECT_EQ(later.lastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS))
+                << "a later copy with another runtime folder finds the name";
+        }
+        CloseHandle(mutex);
+    }
+}
+
+// Where the folder's file system cannot lock a folder (NFS refuses the
+// folder's flock; others the byte's lock), the start says so in words: went
+// without the folder's lock, or owns the name in its runtime folder only,
+// where copies started with another runtime folder do not see it.
+TEST(Startup, AFolderItsFileSystemCannotLockIsSaidSoInWords)
+{
+    // byteRefused: the name is then owned by its lock file alone; else the
+    // folder's flock is refused, with no runtime folder to take the place of
+    // the byte if it went too.
+    const std::pair<vxtest::SystemCallRefusal, bool> cases[] = {
+        {{SYS_flock, EBADF}, false},
+        {{SYS_fcntl, EINVAL, 1, F_OFD_SETLK}, true},
+        {{SYS_fcntl, ENOLCK, 1, F_OFD_SETLK}, true},
+        {{SYS_fcntl, EOPNOTSUPP, 1, F_OFD_SETLK}, true},
+    };
+    for (auto [refusal, byteRefused] : cases) {
+        SCOPED_TRACE(std::string(byteRefused ? "byte's lock: " : "folder's flock: ") +
+                     std::strerror(refusal.error));
+        AppFolder app;
+        std::string game = privateFolder(app, "game");
+        std::string mine = privateFolder(app, "session");
+        std::string runtime = byteRefused ? mine : app.path() + "/missing/none";
+        vxtest::ScopedEnv applicationFolder("VEXALON_APP_DIR", game.c_str());
+        vxtest::ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", runtime.c_str());
+        vxtest::ScopedEnv temporaryFolder("TMPDIR", runtime.c_str());
+        std::string unfiltered;
+        HANDLE mutex = nullptr;
+        DWORD error = 0;
+        ::testing::internal::CaptureStderr();
+        std::thread refused([&] {
+            unfiltered = vxtest::refuseOnThisThread({refusal});
+            if (unfiltered.empty()) {
+                mutex = CreateMutexW(nullptr, FALSE, u"Local\\Remote");
+                error = GetLastError();
+            }
+        });
+        refused.join();
+        std::string told = ::testing::internal::GetCapturedStderr();
+        if (!unfiltered.empty()) {
+            GTEST_SKIP() << unfiltered;
+        }
+        EXPECT_NE(mutex, nullptr);
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS));
+        EXPECT_EQ(told, "CreateMutexW: \"Local\\Remote\" " +
+                            (byteRefused ? "is locked in " + mine + " only, not in its folder: "
+                                         : "was taken in its folder without the folder's own lock: ") +
+                            game + ": its file system cannot take the lock" +
+                            (byteRefused
+                                 ? "; copies started with another runtime folder are not kept out"
+                                 : "") +
+                            "\n");
+        CloseHandle(mutex);
+    }
+}
+
+// Holds the programs a test forks at the steps of taking a name's lock on
+// its folder: each tells the step it reached and waits there until the test
+// lets that step go. A program waiting for the folder's lock tells that once.
+class FolderLockSteps {
+public:
+    using Step = wince::FolderLockStep;
+
+    FolderLockSteps()
+    {
+        for (int i : {0, 1}) {
+            EXPECT_EQ(::pipe(go_[i]), 0);
+            s_goes[i] = go_[i][0];
+        }
+        wince::setFolderLockHook(&hold);
+    }
+    // Every program held is let go, before the programs are waited for.
+    ~FolderLockSteps()
+    {
+        wince::setFolderLockHook(nullptr);
+        for (Step step : {Step::FolderBusy, Step::ByteTaken}) {
+            for (int i = 0; i < 4; ++i) {
+                letGo(step);
+            }
+        }
+        for (int i : {0, 1}) {
+            ::close(go_[i][0]);
+            ::close(go_[i][1]);
+            s_goes[i] = -1;
+        }
+        for (int fd : told_) {
+            ::close(fd);
+        }
+    }
+    FolderLockSteps(const FolderLockSteps&) = delete;
+    FolderLockSteps& operator=(const FolderLockSteps&) = delete;
+
+    // Forks a program that makes the name, held at its steps; its number.
+    size_t start(std::optional<vxtest::NameHeldElsewhere>& program, const std::u16string& name,
+                 const vxtest::NameHeldElsewhere::Environment& environment)
+    {
+        int told[2];
+        EXPECT_EQ(::pipe(told), 0);
+        s_told = told[1];
+        program.emplace(name, environment, vxtest::NameHeldElsewhere::kThisUser,
+                        vxtest::NameHeldElsewhere::Wait::No);
+        ::close(told[1]);
+        s_told = -1;
+        told_.push_back(told[0]);
+        return told_.size() - 1;
+    }
+    // The step program n reached next, waited for; "ended" when it ended
+    // before.
+    std::string reached(size_t n)
+    {
+        char step = 0;
+        return ::read(told_[n], &step, 1) != 1 ? "ended"
+               : step == 'b'                   ? "waiting for the folder's lock"
+                                               : "its byte taken";
+    }
+    void letGo(Step step) { (void)!::write(go_[static_cast<int>(step)][1], "g", 1); }
+
+private:
+    static void hold(Step step)
+    {
+        static bool waitTold = false;  // in each forked program
+        if (step == Step::FolderBusy) {
+            if (waitTold) {
+                return;
+            }
+            waitTold = true;
+        }
+        char told = step == Step::FolderBusy ? 'b' : 't';
+        (void)!::write(s_told, &told, 1);
+        char go;
+        (void)!::read(s_goes[static_cast<int>(step)], &go, 1);
+    }
+
+    int go_[2][2] = {{-1, -1}, {-1, -1}};  // per step: its pipe
+    std::vector<int> told_;
+    static inline int s_told = -1;
+    static inline int s_goes[2] = {-1, -1};
+};
+
+// The folder's own lock makes the taking of a name's byte and the look for
+// another's byte one step: two copies with different runtime folders that
+// start at once, the second while the first is between the two, take the
+// name one after the other, and exactly one owns it.
+TEST(Startup, TwoCopiesStartingAtOnceGiveOneOwner)
 {
     AppFolder app;
-    int held = ::open(app.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_SH | LOCK_NB), 0);
-    ::testing::internal::CaptureStderr();
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Local\\Busy");
-    DWORD error = GetLastError();
-    std::string told = ::testing::internal::GetCapturedStderr();
-    ::close(held);
-    EXPECT_NE(mutex, nullptr);
-    EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS));
-    EXPECT_NE(told.find("\"Local\\Busy\" is locked in "), std::string::npos) << told;
-    EXPECT_NE(told.find(app.path() + ": locked by another program"), std::string::npos) << told;
-    CloseHandle(mutex);
+    std::string theirs = privateFolder(app, "session-a");
+    std::string mine = privateFolder(app, "session-b");
+    std::optional<vxtest::NameHeldElsewhere> first;
+    std::optional<vxtest::NameHeldElsewhere> second;
+    FolderLockSteps steps;  // lets both go before they are waited for
+    size_t one = steps.start(first, u"Local\\Race", {{"XDG_RUNTIME_DIR", theirs}, {"TMPDIR", theirs}});
+    ASSERT_EQ(steps.reached(one), "its byte taken");
+    size_t two = steps.start(second, u"Local\\Race", {{"XDG_RUNTIME_DIR", mine}, {"TMPDIR", mine}});
+    ASSERT_EQ(steps.reached(two), "waiting for the folder's lock");
+    steps.letGo(FolderLockSteps::Step::ByteTaken);
+    EXPECT_TRUE(first->held());
+    steps.letGo(FolderLockSteps::Step::FolderBusy);
+    EXPECT_EQ(steps.reached(two), "its byte taken");
+    steps.letGo(FolderLockSteps::Step::ByteTaken);
+    EXPECT_EQ(second->lastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
 }
 
 bool exists(const std::string& file)
@@ -479,15 +688,17 @@ TEST(Startup, ANameOwnedInAnotherEnvironmentIsFoundThroughTheApplicationFolder)
     };
     for (auto [what, change] : cases) {
         SCOPED_TRACE(what);
-        AppFolder app;
-        std::string game = app.path() + "/game";
-        std::string theirs = app.path() + "/session-a";
-        std::string mine = app.path() + "/session-b";
-        app.write("game/properties/app.prop", "MIDlet-Name: Shared\n");
         bool unwritable = change == Folder::Unwritable;
         bool asRoot = ::geteuid() == 0;
         constexpr uid_t nobody = 65534;
         uid_t user = unwritable && asRoot ? nobody : vxtest::NameHeldElsewhere::kThisUser;
+        // Where user nobody can reach it, also when this user's TMPDIR is
+        // closed to others.
+        AppFolder app(user == nobody ? AppFolder::Reach::EveryUser : AppFolder::Reach::ThisUser);
+        std::string game = app.path() + "/game";
+        std::string theirs = app.path() + "/session-a";
+        std::string mine = app.path() + "/session-b";
+        app.write("game/properties/app.prop", "MIDlet-Name: Shared\n");
         for (const std::string& folder : {theirs, mine}) {
             fs::create_directory(folder);
             fs::permissions(folder, fs::perms::owner_all);

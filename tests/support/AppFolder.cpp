@@ -1,6 +1,7 @@
 #include "support/AppFolder.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,11 +12,47 @@
 
 namespace vxtest {
 
-AppFolder::AppFolder()
+namespace {
+
+// Whether every user can pass through each folder on the way to folder (a
+// private TMPDIR, such as /tmp/user/0 of pam_tmpdir, is closed to them).
+bool everyUserReaches(const std::filesystem::path& folder)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vexalon-app-XXXXXX").string();
+    std::filesystem::path reached;
+    for (const auto& part : folder) {
+        reached /= part;
+        struct stat info;
+        if (::stat(reached.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            (info.st_mode & S_IXOTH) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::filesystem::path temporaryFolder(AppFolder::Reach reach)
+{
+    std::filesystem::path own = std::filesystem::temp_directory_path();
+    if (reach == AppFolder::Reach::ThisUser) {
+        return own;
+    }
+    for (const std::filesystem::path& folder : {own, std::filesystem::path("/tmp"),
+                                                std::filesystem::path("/var/tmp")}) {
+        if (everyUserReaches(std::filesystem::absolute(folder))) {
+            return folder;
+        }
+    }
+    throw std::runtime_error("no temporary folder that every user can reach: " + own.string() +
+                             ", /tmp and /var/tmp are closed to others");
+}
+
+}  // namespace
+
+AppFolder::AppFolder(Reach reach)
+{
+    std::string pattern = (temporaryFolder(reach) / "vexalon-app-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("cannot make a temporary folder");
+        throw std::runtime_error("cannot make a temporary folder in " + pattern);
     }
     path_ = pattern;
     setenv("VEXALON_APP_DIR", path_.c_str(), 1);

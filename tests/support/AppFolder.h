@@ -12,7 +12,12 @@ namespace vxtest {
 
 class AppFolder {
 public:
-    AppFolder();
+    // Who must be able to reach the folder: this user, or every user (for a
+    // process that runs as another user). The latter is made under the
+    // first of TMPDIR, /tmp and /var/tmp that every user can pass through.
+    enum class Reach { ThisUser, EveryUser };
+
+    explicit AppFolder(Reach reach = Reach::ThisUser);
     ~AppFolder();
     AppFolder(const AppFolder&) = delete;
     AppFolder& operator=(const AppFolder&) = delete;

@@ -11,7 +11,7 @@
 namespace vxtest {
 
 NameHeldElsewhere::NameHeldElsewhere(const std::u16string& name, const Environment& environment,
-                                     uid_t user)
+                                     uid_t user, Wait wait)
 {
     if (pipe(ready_) != 0 || pipe(release_) != 0) {
         return;
@@ -43,10 +43,21 @@ NameHeldElsewhere::NameHeldElsewhere(const std::u16string& name, const Environme
     close(ready_[1]);
     close(release_[0]);
     ready_[1] = release_[0] = -1;
-    Told told;
-    if (child_ > 0 && read(ready_[0], &told, sizeof(told)) == sizeof(told)) {
-        told_ = told;
+    if (wait == Wait::ForTheName) {
+        told();
     }
+}
+
+const NameHeldElsewhere::Told& NameHeldElsewhere::told()
+{
+    if (!heard_) {
+        heard_ = true;
+        Told told;
+        if (child_ > 0 && read(ready_[0], &told, sizeof(told)) == sizeof(told)) {
+            told_ = told;
+        }
+    }
+    return told_;
 }
 
 NameHeldElsewhere::~NameHeldElsewhere()

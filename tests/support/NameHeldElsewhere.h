@@ -14,7 +14,8 @@ namespace vxtest {
 // A forked process that makes the name in the folder named by
 // VEXALON_APP_DIR, with each (variable, value) of environment set first and,
 // given a user, as that user (and the group of that number), and holds it
-// until release() or destruction.
+// until release() or destruction. Made, it has made the name, unless told
+// not to wait for that; then the first question waits.
 class NameHeldElsewhere {
 public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
@@ -23,19 +24,20 @@ public:
     // get to call it.
     static constexpr uint32_t kNoHandle = 0xBAD;
     static constexpr uint32_t kNotRun = 0xDEADBEEF;
+    enum class Wait { ForTheName, No };
 
     explicit NameHeldElsewhere(const std::u16string& name, const Environment& environment = {},
-                               uid_t user = kThisUser);
+                               uid_t user = kThisUser, Wait wait = Wait::ForTheName);
     ~NameHeldElsewhere();
     NameHeldElsewhere(const NameHeldElsewhere&) = delete;
     NameHeldElsewhere& operator=(const NameHeldElsewhere&) = delete;
 
     // The other process's CreateMutexW's last error, or one of the above.
-    uint32_t lastError() const { return told_.error; }
+    uint32_t lastError() { return told().error; }
     // Whether the other process made the name as its first owner.
-    bool held() const { return told_.error == 0; }
+    bool held() { return told().error == 0; }
     // Whether the other process could write to its application folder.
-    bool couldWriteFolder() const { return told_.couldWrite; }
+    bool couldWriteFolder() { return told().couldWrite; }
     // Lets the other process close the name and end, and waits for that.
     void release();
 
@@ -44,10 +46,14 @@ private:
         uint32_t error = kNotRun;
         bool couldWrite = false;
     };
+    // What the other process told, waited for the first time.
+    const Told& told();
+
     int ready_[2] = {-1, -1};
     int release_[2] = {-1, -1};
     pid_t child_ = -1;
     Told told_;
+    bool heard_ = false;
 };
 
 }  // namespace vxtest
