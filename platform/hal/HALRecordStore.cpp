@@ -15,6 +15,8 @@
 
 namespace {
 
+thread_local std::string g_refusal;
+
 constexpr char16_t kMetadataTemp[] = u"~metadata.tmp";
 constexpr std::u16string_view kRecordPrefix = u"record-";
 constexpr std::u16string_view kRecordSuffix = u".bin";
@@ -111,7 +113,7 @@ int32_t now()
 }
 
 // Opens an existing file for reading; 4 when it does not exist, 7 when it
-// cannot be opened.
+// cannot be opened (the refusal noted).
 int32_t openForReading(const std::u16string& path, HANDLE* file)
 {
     *file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
@@ -120,7 +122,11 @@ int32_t openForReading(const std::u16string& path, HANDLE* file)
         return 0;
     }
     DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 4 : 7;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return 4;
+    }
+    HALRecordStore::refused();
+    return 7;
 }
 
 // The length of an open file; false beyond 2^31 - 1 bytes.
@@ -218,6 +224,24 @@ HALRecordStore::ViewLock::~ViewLock()
     HAL_unlockVM();
 }
 
+// ---- Refusals ----------------------------------------------------------------
+
+const std::string& HALRecordStore::refusal()
+{
+    return g_refusal;
+}
+
+void HALRecordStore::clearRefusal()
+{
+    g_refusal.clear();
+}
+
+bool HALRecordStore::refused()
+{
+    g_refusal = wince::lastErrorReason();
+    return false;
+}
+
 HALRecordStore* HALRecordStore::create(std::u16string_view path)
 {
     if (path.size() >= kFolderRoom) {
@@ -255,7 +279,7 @@ HALRecordStore::Load HALRecordStore::loadMetadata(Metadata* out) const
     // One byte more than the format, so a longer file is seen as such.
     uint8_t bytes[kMetadataBytes + 1];
     DWORD read = 0;
-    BOOL ok = ReadFile(file, bytes, sizeof(bytes), &read, nullptr);
+    bool ok = ReadFile(file, bytes, sizeof(bytes), &read, nullptr) || refused();
     CloseHandle(file);
     return ok && decodeMetadata(bytes, read, out) ? Load::Ok : Load::Damaged;
 }
@@ -350,11 +374,12 @@ bool HALRecordStore::writeFlushed(const std::u16string& path, const void* bytes,
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        return refused();
     }
     DWORD written = 0;
-    bool ok = (length == 0 || WriteFile(file, bytes, length, &written, nullptr)) &&
-              FlushFileBuffers(file);
+    bool ok = ((length == 0 || WriteFile(file, bytes, length, &written, nullptr)) &&
+               FlushFileBuffers(file)) ||
+              refused();
     CloseHandle(file);
     if (!ok) {
         DeleteFileW(path.c_str());
@@ -372,7 +397,8 @@ bool HALRecordStore::stageMetadata(const Metadata& next) const
 bool HALRecordStore::publishMetadata(bool durable) const
 {
     return MoveFileExW(pathOf(kMetadataTemp).c_str(), pathOf(kMetadataName).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0));
+                       MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0)) ||
+           refused();
 }
 
 bool HALRecordStore::commitMetadata(const Metadata& next) const
@@ -451,7 +477,7 @@ bool HALRecordStore::recover(const Metadata& committed) const
             handled = DeleteFileW(path.c_str());
             break;
         }
-        clean = clean && handled;
+        clean = (handled || refused()) && clean;
     }
     return clean;
 }
@@ -460,7 +486,7 @@ bool HALRecordStore::discardLeftovers() const
 {
     bool clean = true;
     for (const std::u16string& name : filesMatching(pathOf(u"~*"))) {
-        clean = DeleteFileW(pathOf(name).c_str()) && clean;
+        clean = (DeleteFileW(pathOf(name).c_str()) || refused()) && clean;
     }
     return clean;
 }
@@ -574,7 +600,7 @@ int32_t HALRecordStore::remove(int32_t id)
     bool committed = false;
     {
         ViewLock shown;
-        if (MoveFileExW(record.c_str(), marker.c_str(), 0)) {
+        if (MoveFileExW(record.c_str(), marker.c_str(), 0) || refused()) {
             committed = publishMetadata(false);
             if (committed) {
                 words = next;
@@ -623,8 +649,8 @@ int32_t HALRecordStore::readRecord(int32_t id, int8_t* buffer, int32_t room,
         status = 8;
     } else {
         DWORD read = 0;
-        if (!ReadFile(file, buffer, static_cast<DWORD>(size), &read, nullptr) ||
-            read != static_cast<DWORD>(size)) {
+        bool whole = ReadFile(file, buffer, static_cast<DWORD>(size), &read, nullptr) || refused();
+        if (!whole || read != static_cast<DWORD>(size)) {
             status = 7;
         } else {
             *length = size;

@@ -140,6 +140,18 @@ struct HALRecordStore {
     std::u16string pathOf(std::u16string_view fileName) const;
     static std::u16string recordName(int32_t id);
 
+    // Why the calling thread's last record-store operation failed, when the
+    // host refused a call that decided it: the host's words, noted right
+    // after that call, before a clean-up can fail too; empty for a failure
+    // the host did not cause (a missing record, a damaged store, no id left).
+    // The operations that HAL_getRecordStoreRefusal speaks for start it
+    // empty.
+    static const std::string& refusal();
+    static void clearRefusal();
+    // Notes the stand-in's reason for the call that just failed; false, for
+    // the caller to return.
+    static bool refused();
+
     // The store folder's full path, ending in a backslash, terminated.
     static constexpr size_t kFolderRoom = 260;
     char16_t folder[kFolderRoom];

@@ -222,6 +222,7 @@ std::u16string settle(std::u16string_view name)
             return kept;
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            HALRecordStore::refused();
             std::fprintf(stderr, "Record store %s: the copy in database/%s could not be renamed\n",
                          wince::consoleText(name).c_str(), shownFolder(pending).c_str());
             return {};
@@ -263,14 +264,15 @@ std::u16string keepAside(const HALRecordStore* store, std::u16string_view name)
         }
     }
     std::u16string keeping = keptPath(kKeepingPrefix, name);
-    if (isFolder(keeping) && !removeFolderOfFiles(keeping)) {
+    if ((isFolder(keeping) && !removeFolderOfFiles(keeping)) ||
+        !CreateDirectoryW(keeping.c_str(), nullptr)) {
+        HALRecordStore::refused();
         return {};
     }
-    if (!CreateDirectoryW(keeping.c_str(), nullptr)) {
-        return {};
-    }
-    if (!store->copyFilesTo(keeping) ||
-        !MoveFileExW(keeping.c_str(), pending.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    bool copied = store->copyFilesTo(keeping) &&
+                  (MoveFileExW(keeping.c_str(), pending.c_str(), MOVEFILE_WRITE_THROUGH) ||
+                   HALRecordStore::refused());
+    if (!copied) {
         removeFolderOfFiles(keeping);
         return {};
     }
@@ -313,7 +315,8 @@ int32_t salvage(HALRecordStore* store, std::u16string_view name,
         HALRecordStore::ViewLock shown;  // another handle on the store may read it
         mended = !isFolder(metadata) ||
                  MoveFileExW(metadata.c_str(), (kept + HALRecordStore::kMetadataName).c_str(),
-                             MOVEFILE_WRITE_THROUGH);
+                             MOVEFILE_WRITE_THROUGH) ||
+                 HALRecordStore::refused();
         mended = mended && store->recover(committed);
         if (mended) {
             words = store->rebuiltWords(known);
@@ -398,6 +401,7 @@ int32_t HAL_createRecordStoreLock()
 int32_t HAL_openRecordStore(HALRecordStore** out, const char16_t* name, int32_t length,
                             bool create)
 {
+    HALRecordStore::clearRefusal();
     if (!out) {
         return 2;
     }
@@ -411,6 +415,7 @@ int32_t HAL_openRecordStore(HALRecordStore** out, const char16_t* name, int32_t 
     }
     std::u16string database = databaseFolder();
     if (!CreateDirectoryW(database.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        HALRecordStore::refused();
         return 4;
     }
     std::u16string folder = storeFolder(storeName);
@@ -419,6 +424,7 @@ int32_t HAL_openRecordStore(HALRecordStore** out, const char16_t* name, int32_t 
     }
     RecordStoreLock lock;
     if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        HALRecordStore::refused();
         return 7;
     }
     HALRecordStore* store = HALRecordStore::create(folder);
@@ -452,6 +458,7 @@ void HAL_closeRecordStore(HALRecordStore* store)
 
 int32_t HAL_deleteRecordStore(const char16_t* name, int32_t length)
 {
+    HALRecordStore::clearRefusal();
     if (!name || length <= 0 || !validName(std::u16string_view(name, size_t(length)))) {
         return 2;
     }
@@ -477,7 +484,11 @@ int32_t HAL_deleteRecordStore(const char16_t* name, int32_t length)
             if (MoveFileExW(folder.c_str(), trash.c_str(), MOVEFILE_WRITE_THROUGH)) {
                 break;
             }
-            if (GetLastError() != ERROR_ALREADY_EXISTS || n == 1000) {
+            if (GetLastError() != ERROR_ALREADY_EXISTS) {
+                HALRecordStore::refused();
+                return 7;
+            }
+            if (n == 1000) {
                 return 7;
             }
         }
@@ -581,6 +592,7 @@ int32_t HAL_getNextRecordID(HALRecordStore* store, int32_t* id)
 
 int32_t HAL_addRecord(HALRecordStore* store, int32_t* id, const int8_t* data, int32_t length)
 {
+    HALRecordStore::clearRefusal();
     if (!store || !id || length < 0 || (!data && length != 0)) {
         return 2;
     }
@@ -591,6 +603,7 @@ int32_t HAL_addRecord(HALRecordStore* store, int32_t* id, const int8_t* data, in
 
 int32_t HAL_setRecord(HALRecordStore* store, int32_t id, const int8_t* data, int32_t length)
 {
+    HALRecordStore::clearRefusal();
     if (!store || length < 0 || (!data && length != 0)) {
         return 2;
     }
@@ -601,6 +614,7 @@ int32_t HAL_setRecord(HALRecordStore* store, int32_t id, const int8_t* data, int
 
 int32_t HAL_deleteRecord(HALRecordStore* store, int32_t id)
 {
+    HALRecordStore::clearRefusal();
     if (!store) {
         return 2;
     }
@@ -611,6 +625,7 @@ int32_t HAL_deleteRecord(HALRecordStore* store, int32_t id)
 
 int32_t HAL_getRecordSize(HALRecordStore* store, int32_t id, int32_t* size)
 {
+    HALRecordStore::clearRefusal();
     if (!store || !size) {
         return 2;
     }
@@ -620,6 +635,7 @@ int32_t HAL_getRecordSize(HALRecordStore* store, int32_t id, int32_t* size)
 
 int32_t HAL_getRecord(HALRecordStore* store, int32_t id, int8_t* buffer, int32_t* length)
 {
+    HALRecordStore::clearRefusal();
     if (!store || !length) {
         return 2;
     }
@@ -647,10 +663,16 @@ int32_t HAL_getNthRecordID(HALRecordStore* store, int32_t n, int32_t* id)
 
 int32_t HAL_getRecordIDs(HALRecordStore* store, std::vector<int32_t>* ids)
 {
+    HALRecordStore::clearRefusal();
     if (!store || !ids) {
         return 2;
     }
     HALRecordStore::ViewLock view;
     *ids = store->recordIds();
     return 0;
+}
+
+std::string HAL_getRecordStoreRefusal()
+{
+    return HALRecordStore::refusal();
 }

@@ -21,6 +21,7 @@
 //      waited for while it is held.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct HALRecordStore;
@@ -59,6 +60,14 @@ int32_t HAL_getRecord(HALRecordStore* store, int32_t id, int8_t* buffer, int32_t
 int32_t HAL_getNthRecordID(HALRecordStore* store, int32_t n, int32_t* id);
 // The ids of all its record files, in that order, as they are at one moment.
 int32_t HAL_getRecordIDs(HALRecordStore* store, std::vector<int32_t>* ids);
+
+// Why the calling thread's last call of HAL_openRecordStore,
+// HAL_deleteRecordStore, HAL_addRecord, HAL_setRecord, HAL_deleteRecord,
+// HAL_getRecordSize, HAL_getRecord or HAL_getRecordIDs failed, in the host's
+// words ("Permission denied"), when the host refused it; empty when it
+// failed for another cause (a missing store or record, a damaged store, no
+// id left) or succeeded.
+std::string HAL_getRecordStoreRefusal();
 
 // Within the layer: the record-store lock, made at start-up.
 int32_t HAL_createRecordStoreLock();

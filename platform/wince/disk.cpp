@@ -121,14 +121,13 @@ bool allow(Change change)
         if (step < g_from) {
             return true;
         }
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(ERROR_ACCESS_DENIED);  // no reason: a stopped process says none
         return false;
     case wince::DiskFault::Full:
         if (change != Change::Write || step < g_from) {
             return true;
         }
-        SetLastError(ERROR_DISK_FULL);
-        return false;
+        return failWith(ENOSPC);  // as the host's full disk says it
     }
     return true;
 }

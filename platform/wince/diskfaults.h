@@ -14,7 +14,8 @@ enum class DiskFault {
     // disk, as if the process had been killed there; the write at that step
     // leaves half its bytes.
     Halt,
-    // From the step on, writes fail with ERROR_DISK_FULL and write nothing.
+    // From the step on, writes fail as on a full disk (ERROR_DISK_FULL, with
+    // the host's reason for ENOSPC) and write nothing.
     Full,
 };
 

@@ -17,6 +17,7 @@
 namespace {
 
 using wince_disk::errorFromErrno;
+using wince_disk::failWith;
 
 class FileObject final : public KernelObject {
 public:
@@ -88,7 +89,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, LPVOID, DWORD creation, DW
         fd = wince_disk::openRegular(wince_path::toHost(name), flags, 0644);
     }
     if (fd < 0) {
-        SetLastError(errorFromErrno(errno));
+        failWith(errno);
         return INVALID_HANDLE_VALUE;
     }
     return KernelObject::openHandle(new FileObject(fd));
@@ -116,8 +117,7 @@ static BOOL transfer(HANDLE handle, const void* buffer, DWORD count, DWORD* move
                     continue;
                 }
                 if (n < 0) {
-                    SetLastError(errorFromErrno(errno));
-                    return FALSE;
+                    return failWith(errno);
                 }
                 if (n == 0) {
                     break;
@@ -145,27 +145,21 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* bytesWritt
 {
     DWORD written = 0;
     DWORD allowed = count;
-    DWORD refusal = ERROR_SUCCESS;
-    if (!wince_disk::allow(wince_disk::Change::Write)) {
-        refusal = GetLastError();
+    bool refused = !wince_disk::allow(wince_disk::Change::Write);
+    if (refused) {
         allowed = wince_disk::halted() ? count / 2 : 0;
     }
     BOOL ok = transfer(handle, buffer, allowed, &written, [&](int fd, DWORD done) {
         return ::write(fd, static_cast<const char*>(buffer) + done, allowed - done);
     });
-    if (ok && refusal != ERROR_SUCCESS) {
-        if (bytesWritten) {
-            *bytesWritten = written;
-        }
-        SetLastError(refusal);
-        return FALSE;
-    }
     if (bytesWritten) {
         *bytesWritten = written;
     }
+    if (ok && refused) {
+        return FALSE;  // the refusal's error stands: a transfer that succeeds sets none
+    }
     if (ok && written < count) {
-        SetLastError(ERROR_DISK_FULL);
-        return FALSE;
+        return failWith(ENOSPC);
     }
     return ok;
 }
@@ -180,8 +174,7 @@ BOOL FlushFileBuffers(HANDLE handle)
         handle,
         [&](int fd) -> BOOL {
             if (::fsync(fd) != 0) {
-                SetLastError(errorFromErrno(errno));
-                return FALSE;
+                return failWith(errno);
             }
             return TRUE;
         },
@@ -196,7 +189,7 @@ DWORD GetFileSize(HANDLE handle, DWORD* sizeHigh)
         [&](int fd) -> DWORD {
             struct stat info;
             if (::fstat(fd, &info) != 0) {
-                SetLastError(errorFromErrno(errno));
+                failWith(errno);
                 return INVALID_FILE_SIZE;
             }
             uint64_t size = static_cast<uint64_t>(info.st_size);
@@ -225,7 +218,8 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD met
             static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
             off_t at = ::lseek(fd, offset, kWhence[method]);
             if (at < 0) {
-                SetLastError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : errorFromErrno(errno));
+                int error = errno;
+                failWith(error, error == EINVAL ? ERROR_NEGATIVE_SEEK : errorFromErrno(error));
                 return INVALID_SET_FILE_POINTER;
             }
             if (distanceHigh) {

@@ -21,13 +21,7 @@
 
 namespace {
 
-using wince_disk::errorFromErrno;
-
-BOOL fail(int error)
-{
-    SetLastError(errorFromErrno(error));
-    return FALSE;
-}
+using wince_disk::failWith;
 
 // The host path without trailing slashes, so that a folder named with a
 // trailing backslash is the folder itself.
@@ -118,7 +112,9 @@ BOOL CreateDirectoryW(LPCWSTR path, LPVOID)
     }
     std::string host = hostPath(path);
     if (::mkdir(host.c_str(), 0755) != 0) {
-        return fail(errno == ENOENT ? ENOTDIR : errno);
+        int error = errno;
+        // A missing parent is a path not found, as a parent that is a file.
+        return error == ENOENT ? failWith(error, ERROR_PATH_NOT_FOUND) : failWith(error);
     }
     syncFolder(parentOf(host));
     return TRUE;
@@ -131,7 +127,7 @@ BOOL RemoveDirectoryW(LPCWSTR path)
         return FALSE;
     }
     if (::rmdir(hostPath(path).c_str()) != 0) {
-        return fail(errno == EEXIST ? ENOTEMPTY : errno);
+        return failWith(errno == EEXIST ? ENOTEMPTY : errno);
     }
     return TRUE;
 }
@@ -145,11 +141,10 @@ BOOL DeleteFileW(LPCWSTR path)
     std::string host = hostPath(path);
     struct stat info;
     if (::lstat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
+        return failWith(EISDIR);
     }
     if (::unlink(host.c_str()) != 0) {
-        return fail(errno);
+        return failWith(errno);
     }
     return TRUE;
 }
@@ -165,14 +160,13 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags)
     std::string to = hostPath(newName);
     struct stat info;
     if (::lstat(from.c_str(), &info) != 0) {
-        return fail(errno);
+        return failWith(errno);
     }
     if (!(flags & MOVEFILE_REPLACE_EXISTING) && ::lstat(to.c_str(), &info) == 0) {
-        SetLastError(ERROR_ALREADY_EXISTS);
-        return FALSE;
+        return failWith(EEXIST);
     }
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        return fail(errno);
+        return failWith(errno);
     }
     if (flags & MOVEFILE_WRITE_THROUGH) {
         std::string folder = parentOf(to);
@@ -181,7 +175,7 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags)
             synced = syncFolder(parentOf(from)) && synced;
         }
         if (!synced) {
-            return fail(errno);
+            return failWith(errno);
         }
     }
     return TRUE;
@@ -196,7 +190,7 @@ DWORD GetFileAttributesW(LPCWSTR path)
     std::string host = hostPath(path);
     struct stat info;
     if (::stat(host.c_str(), &info) != 0) {
-        SetLastError(errorFromErrno(errno));
+        failWith(errno);
         return INVALID_FILE_ATTRIBUTES;
     }
     return attributesOf(host, info);
@@ -218,7 +212,7 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data)
     std::string folder = hostPath(folderPath.c_str());
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
+        failWith(errno, ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     auto* find = new FindObject;

@@ -2,6 +2,8 @@
 // COREDLL kernel functions: handles, threads, critical sections, thread-local
 // storage, waiting, time, memory status and the last-error word.
 
+#include <string>
+
 #include "wince/types.h"
 
 // ---- Handles --------------------------------------------------------------
@@ -12,6 +14,14 @@ BOOL CloseHandle(HANDLE object);
 
 DWORD GetLastError();
 void SetLastError(DWORD error);
+
+namespace wince {
+// Why the calling thread's last error came about, in the host's words for
+// the errno behind it ("Permission denied"), which may say more than the
+// Windows code; empty when no host call's failure set it (SetLastError, the
+// stand-in's own checks).
+std::string lastErrorReason();
+}  // namespace wince
 
 // ---- Threads --------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // changed during an allocation or by another thread.
 
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "support/VMFixture.h"
 #include "hal/recordstore.h"
 #include "vm/VMThread.h"
+#include "wince/diskfaults.h"
 
 using namespace javax::microedition::rms;
 using java::lang::ArrayIndexOutOfBoundsException;
@@ -41,7 +43,11 @@ protected:
         HAL_loadProperties(); // the application folder is read again
         ListenerLog::clear();
     }
-    void TearDown() override { HAL_freeProperties(); }
+    void TearDown() override
+    {
+        wince::setDiskFault(wince::DiskFault::None);
+        HAL_freeProperties();
+    }
 
     vxtest::AppFolder app;
 };
@@ -172,6 +178,72 @@ TEST_F(RecordStoreTest, DeleteStoreWithoutDatabaseFolderIsNotFound)
 {
     EXPECT_TRUE(vmThrows<RecordStoreNotFoundException>(
         [] { RecordStore::deleteRecordStore(vmString("any")); }));
+}
+
+// Each case: an operation that fails. Its exception says, as its message, why
+// the host refused it; one that failed for another cause says nothing, also
+// right after a refusal.
+TEST_F(RecordStoreTest, AnExceptionSaysWhyTheHostRefusedTheOperation)
+{
+    namespace fs = std::filesystem;
+    VMPtr<RecordStore> store = openStore("kept", true);
+    store->addRecord(rmsBytes("one"), 0, 3);
+    store->addRecord(rmsBytes("two"), 0, 3);
+    std::string folder = app.path() + "/database/store-kept/record-2.bin";
+    fs::remove(folder);
+    fs::create_directory(folder);
+    app.write("database/store-flat", "a file, not a store folder");
+    const char* full = "No space left on device";
+    auto onAFullDisk = [](const std::function<void()>& change) {
+        return [change] {
+            wince::setDiskFault(wince::DiskFault::Full);
+            change();
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<::testing::AssertionResult()> fails;
+    } cases[] = {
+        {"an add on a full disk",
+         [&] {
+             return vmThrows<RecordStoreException>(
+                 onAFullDisk([&] { store->addRecord(rmsBytes("x"), 0, 1); }), full);
+         }},
+        {"a set on a full disk",
+         [&] {
+             return vmThrows<RecordStoreException>(
+                 onAFullDisk([&] { store->setRecord(1, rmsBytes("x"), 0, 1); }), full);
+         }},
+        {"a delete on a full disk",
+         [&] {
+             return vmThrows<RecordStoreException>(onAFullDisk([&] { store->deleteRecord(1); }),
+                                                   full);
+         }},
+        {"an open of a store folder that is a file",
+         [] { return vmThrows<RecordStoreException>([] { openStore("flat", true); },
+                                                    "Not a directory"); }},
+        {"a read of a record that is a folder",
+         [&] { return vmThrows<RecordStoreException>([&] { store->getRecord(2); },
+                                                     "Is a directory"); }},
+        {"a missing record",
+         [&] { return vmThrows<InvalidRecordIDException>([&] { store->getRecord(9); }); }},
+        {"a missing store",
+         [] { return vmThrows<RecordStoreNotFoundException>([] { openStore("absent", false); }); }},
+        {"a name no store can have",
+         [] {
+             return vmThrows<RecordStoreException>(
+                 [] { RecordStore::deleteRecordStore(vmString("..\\a")); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(vmThrows<RecordStoreException>([&] { store->getRecordSize(2); },
+                                                   "Is a directory"))
+            << "the refusal before";
+        EXPECT_TRUE(c.fails());
+        wince::setDiskFault(wince::DiskFault::None);
+    }
+    EXPECT_EQ(rmsText(store->getRecord(1)), "one");
 }
 
 TEST_F(RecordStoreTest, DataRangesAreCheckedInSixtyFourBits)

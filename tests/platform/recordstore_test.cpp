@@ -1,6 +1,7 @@
 // Record stores on disk: the file layout, restarts, names, damaged files and
 // the copies kept of them, stores cut short at every step of a change or of
-// a mend, a full disk, and what the VM lock lets readers see of a change.
+// a mend, a full disk, the host's words for a refusal, and what the VM lock
+// lets readers see of a change.
 
 #include <gtest/gtest.h>
 
@@ -258,8 +259,13 @@ TEST_F(RecordStores, AStoreWhoseIdsAreUsedUpReadsButRefusesAnAdd)
     app.write("database/store-full/metadata.info", metadataBytes(0, 7, INT32_MAX, 5, 1));
     app.write("database/store-full/record-3.bin", "three");
     Store store = open("full", false);
+    wince::setDiskFault(wince::DiskFault::Full);
+    EXPECT_EQ(HAL_setRecord(store.get(), 3, bytesOf("3").data(), 1), 7);
+    ASSERT_EQ(HAL_getRecordStoreRefusal(), "No space left on device");
+    wince::setDiskFault(wince::DiskFault::None);
     int32_t id = 0;
     EXPECT_EQ(HAL_addRecord(store.get(), &id, bytesOf("more").data(), 4), 7);
+    EXPECT_EQ(HAL_getRecordStoreRefusal(), "") << "no host call refused it";
     EXPECT_EQ(contents(store.get()), (Contents{7, INT32_MAX, 5, 1, {{3, "three"}}}));
 }
 
@@ -789,8 +795,11 @@ TEST_F(RecordStores, AnUnreadableRecordFailsAloneAndTheRestStaysReadable)
     int8_t buffer[16];
     int32_t length = 16;
     EXPECT_EQ(HAL_getRecordSize(store.get(), 1, &size), 7);
+    EXPECT_EQ(HAL_getRecordStoreRefusal(), "Is a directory");
     EXPECT_EQ(HAL_getRecord(store.get(), 1, buffer, &length), 7);
+    EXPECT_EQ(HAL_getRecordStoreRefusal(), "Is a directory");
     EXPECT_EQ(record(store.get(), 2), "second");
+    EXPECT_EQ(HAL_getRecordStoreRefusal(), "");
     // Opened again, the store agrees with what is left and still opens.
     store.reset();
     testing::internal::CaptureStderr();
@@ -942,6 +951,7 @@ TEST_F(CutShort, OnAFullDiskEveryChangeFailsAndTheStoreStaysAsItWas)
             Store store = open("cut", false);
             wince::setDiskFault(wince::DiskFault::Full);
             change.run(store.get());
+            EXPECT_EQ(HAL_getRecordStoreRefusal(), "No space left on device");
             EXPECT_EQ(contents(store.get()), before) << "the handle's view";
             wince::setDiskFault(wince::DiskFault::None);
         }
@@ -953,6 +963,7 @@ TEST_F(CutShort, OnAFullDiskEveryChangeFailsAndTheStoreStaysAsItWas)
     int32_t id = 0;
     EXPECT_EQ(HAL_addRecord(store.get(), &id, bytesOf("big").data(), 3), 7);
     EXPECT_EQ(openStatus(u"another", true), 7) << "a new store cannot be written";
+    EXPECT_EQ(HAL_getRecordStoreRefusal(), "No space left on device");
     wince::setDiskFault(wince::DiskFault::None);
     EXPECT_EQ(add(store.get(), "space again"), 3);
 }

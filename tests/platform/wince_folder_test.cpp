@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,53 @@ TEST_F(WinceFolders, MoveReplacesOnlyWhenAsked)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+// A failed call keeps, beside its Windows code, the host's words for why it
+// failed, which may say more than the code; an error set by SetLastError
+// has none, whatever the error before it had.
+TEST_F(WinceFolders, AFailedCallKeepsTheHostsReasonBesideItsCode)
+{
+    app.write("file", "x");
+    app.write("busy/inside", "x");
+    struct Case {
+        const char* what;
+        std::function<BOOL()> call;
+        DWORD error;
+        const char* reason;
+    } cases[] = {
+        {"a folder in a missing folder",
+         [&] { return CreateDirectoryW(win("missing/a").c_str(), nullptr); },
+         ERROR_PATH_NOT_FOUND, "No such file or directory"},
+        {"a folder in a file", [&] { return CreateDirectoryW(win("file/a").c_str(), nullptr); },
+         ERROR_PATH_NOT_FOUND, "Not a directory"},
+        {"a file in a file",
+         [&] {
+             HANDLE file = CreateFileW(win("file/a").c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+             return file != INVALID_HANDLE_VALUE && CloseHandle(file);
+         },
+         ERROR_PATH_NOT_FOUND, "Not a directory"},
+        {"a folder deleted as a file", [&] { return DeleteFileW(win("busy").c_str()); },
+         ERROR_ACCESS_DENIED, "Is a directory"},
+        {"a move onto a file kept",
+         [&] { return MoveFileExW(win("busy").c_str(), win("file").c_str(), 0); },
+         ERROR_ALREADY_EXISTS, "File exists"},
+        {"SetLastError",
+         [] {
+             SetLastError(ERROR_ACCESS_DENIED);
+             return FALSE;
+         },
+         ERROR_ACCESS_DENIED, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(RemoveDirectoryW(win("busy").c_str()));
+        ASSERT_EQ(wince::lastErrorReason(), "Directory not empty") << "the error before";
+        EXPECT_FALSE(c.call());
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_EQ(wince::lastErrorReason(), c.reason);
+    }
+}
+
 TEST_F(WinceFolders, FlushedWritesAndTheFaultSeam)
 {
     auto writeFile = [&](const char* name, const char* bytes, DWORD count) {
@@ -147,20 +195,24 @@ TEST_F(WinceFolders, FlushedWritesAndTheFaultSeam)
         DWORD written = kSentinel;
         BOOL ok = WriteFile(file, bytes, count, &written, nullptr) && FlushFileBuffers(file);
         DWORD error = GetLastError();
+        std::string reason = wince::lastErrorReason();
         CloseHandle(file);
-        return ok ? std::string("ok") : "failed " + std::to_string(error) + " after " +
-                                            std::to_string(written);
+        return ok ? std::string("ok")
+                  : "failed " + std::to_string(error) + " (" + reason + ") after " +
+                        std::to_string(written);
     };
     wince::setDiskFault(wince::DiskFault::None);
     EXPECT_EQ(writeFile("plain", "abcdef", 6), "ok");
     EXPECT_EQ(wince::diskSteps(), 3u) << "create, write, flush";
 
     wince::setDiskFault(wince::DiskFault::Full);
-    EXPECT_EQ(writeFile("full", "abcdef", 6), "failed 112 after 0");
+    EXPECT_EQ(writeFile("full", "abcdef", 6), "failed 112 (No space left on device) after 0")
+        << "as the host's full disk says it";
     EXPECT_EQ(read("full"), "");
 
     wince::setDiskFault(wince::DiskFault::Halt, 1);
-    EXPECT_EQ(writeFile("torn", "abcdef", 6), "failed 5 after 3");
+    EXPECT_EQ(writeFile("torn", "abcdef", 6), "failed 5 () after 3")
+        << "a stopped process gives no reason";
     EXPECT_EQ(read("torn"), "abc") << "a write cut short leaves part of its bytes";
     EXPECT_FALSE(DeleteFileW(win("torn").c_str())) << "nothing more reaches the disk";
     EXPECT_TRUE(fs::exists(host("torn")));

@@ -22,6 +22,12 @@ bool isRegularFile(const std::string& path);
 
 // The Windows error code for an errno value.
 DWORD errorFromErrno(int error);
+// A host call's failure as the calling thread's last error: the errno's
+// Windows code, or `code`, with the errno kept as its reason
+// (wince::lastErrorReason; both in error.cpp). FALSE, for the caller to
+// return.
+BOOL failWith(int error);
+BOOL failWith(int error, DWORD code);
 
 enum class Change { Create, Write, Flush, Move, Delete, MakeFolder, RemoveFolder };
 

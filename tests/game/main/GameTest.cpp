@@ -651,7 +651,7 @@ std::vector<std::string> lines(const std::string& text)
     return found;
 }
 
-// What is said when a save of store 0 or 1 fails at step.
+// What is said when a save of store 0 or 1 fails at step ("<step>: <why>").
 std::string refusal(int32_t store, const std::string& step)
 {
     return std::string(store == 0 ? "Progress" : "Settings") +
@@ -661,16 +661,19 @@ std::string refusal(int32_t store, const std::string& step)
 
 // Each case: a cause that keeps store 0 (and maybe 1) from being written,
 // made after a save, and its mend. A refused save is said once, names what
-// the store holds, where it lives and the step that failed, changes nothing
-// on the disk and leaves play as it was; the next save tries again, and a
-// refusal after a success is said again. A save record that cannot be read
-// is never written over.
+// the store holds, where it lives, the step that failed and the reason the
+// system gave, changes nothing on the disk and leaves play as it was; the
+// next save tries again, and a refusal after a success is said again. A
+// save record that cannot be read is never written over.
 TEST_F(GameTest, ASaveThatCannotBeWrittenIsSaidOnceAndTheNextSaveTriesAgain)
 {
     namespace fs = std::filesystem;
     const std::string unreadable = "Progress: the save in database/store-0 cannot be read; "
                                    "starting from defaults";
-    const std::string keeping = "keeping what it held aside";
+    const std::string notAFolder = "opening it: Not a directory";
+    const std::string denied = "writing its record: Permission denied";
+    const std::string full = "writing its record: No space left on device";
+    const std::string keeping = "keeping what it held aside: Permission denied";
     struct Case {
         const char* what;
         std::function<void(vxtest::AppFolder&)> cause;
@@ -685,21 +688,21 @@ TEST_F(GameTest, ASaveThatCannotBeWrittenIsSaidOnceAndTheNextSaveTriesAgain)
              app.write("database/store-0", "not a store");
          },
          [](auto& app) { fs::remove(app.path() + "/database/store-0"); },
-         {refusal(0, "opening it")}, "opening it", false},
+         {refusal(0, notAFolder)}, notAFolder, false},
         {"database folder a plain file",
          [](auto& app) {
              fs::remove_all(app.path() + "/database");
              app.write("database", "not a folder");
          },
          [](auto& app) { fs::remove(app.path() + "/database"); },
-         {refusal(0, "opening it"), refusal(1, "opening it")}, "opening it", false},
+         {refusal(0, notAFolder), refusal(1, notAFolder)}, notAFolder, false},
         {"database folder read-only",
          [](auto& app) { setWritable(app.path() + "/database", false); },
          [](auto& app) { setWritable(app.path() + "/database", true); },
-         {refusal(0, "writing its record")}, "writing its record", false},
+         {refusal(0, denied)}, denied, false},
         {"disk full", [](auto&) { wince::setDiskFault(wince::DiskFault::Full); },
          [](auto&) { wince::setDiskFault(wince::DiskFault::None); },
-         {refusal(0, "writing its record")}, "writing its record", false},
+         {refusal(0, full)}, full, false},
         {"save record unreadable",
          [](auto& app) {
              fs::permissions(app.path() + "/database/store-0/record-1.bin", fs::perms::none);

@@ -1,6 +1,7 @@
 #include "javax/microedition/rms/RecordStore.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "hal/recordstore.h"
@@ -28,13 +29,27 @@ constexpr int32_t kNameRoom = 34;
 constexpr int32_t kRecordNotFound = 4;
 constexpr int32_t kNoRoom = 8;
 
+// Throws for a platform status that is not 0: 4 as Absent, any other as a
+// RecordStoreException, with the platform's words for why the host refused
+// the call as the message (none when it did not).
+template<class Absent = RecordStoreException>
+void checkStatus(int32_t status)
+{
+    if (status == 0)
+        return;
+    std::string refusal = HAL_getRecordStoreRefusal();
+    VMPtr<String> why;
+    if (!refusal.empty())
+        why = String::newFromCString(refusal.c_str());
+    if (status == kRecordNotFound)
+        vm_throwNew<Absent>(why);
+    vm_throwNew<RecordStoreException>(why);
+}
+
 // A record operation's status: 4 is a record that does not exist.
 void checkRecordStatus(int32_t status)
 {
-    if (status == kRecordNotFound)
-        vm_throwNew<InvalidRecordIDException>();
-    if (status != 0)
-        vm_throwNew<RecordStoreException>();
+    checkStatus<InvalidRecordIDException>(status);
 }
 
 // The checks addRecord and setRecord make on their data, in their order.
@@ -85,12 +100,8 @@ VMPtr<RecordStore> RecordStore::openRecordStore(VMPtr<String> recordStoreName,
     if (length == 0 || length > kMaxNameLength)
         vm_throwNew<java::lang::IllegalArgumentException>();
     HALRecordStore* opened = nullptr;
-    int32_t status =
-        HAL_openRecordStore(&opened, recordStoreName->chars(), length, createIfNecessary);
-    if (status == kRecordNotFound)
-        vm_throwNew<RecordStoreNotFoundException>();
-    if (status != 0)
-        vm_throwNew<RecordStoreException>();
+    checkStatus<RecordStoreNotFoundException>(
+        HAL_openRecordStore(&opened, recordStoreName->chars(), length, createIfNecessary));
     VMPtr<RecordStore> store;
     try {
         store = newInstance();
@@ -107,11 +118,8 @@ void RecordStore::deleteRecordStore(VMPtr<String> recordStoreName)
     _VM_clinit();
     if (!recordStoreName)
         vm_throwNew<NullPointerException>();
-    int32_t status = HAL_deleteRecordStore(recordStoreName->chars(), recordStoreName->length());
-    if (status == kRecordNotFound)
-        vm_throwNew<RecordStoreNotFoundException>();
-    if (status != 0)
-        vm_throwNew<RecordStoreException>();
+    checkStatus<RecordStoreNotFoundException>(
+        HAL_deleteRecordStore(recordStoreName->chars(), recordStoreName->length()));
 }
 
 VMPtr<RecordStore::StringArray> RecordStore::listRecordStores()
@@ -266,8 +274,7 @@ int32_t RecordStore::addRecord(VMPtr<ByteArray> data, int32_t offset, int32_t nu
 {
     checkData(data, offset, numBytes, this);
     int32_t id = 0;
-    if (HAL_addRecord(handle, &id, bytesAt(data, offset), data ? numBytes : 0) != 0)
-        vm_throwNew<RecordStoreException>();
+    checkStatus(HAL_addRecord(handle, &id, bytesAt(data, offset), data ? numBytes : 0));
     notifyListeners(Change::Added, id);
     return id;
 }
@@ -276,8 +283,7 @@ void RecordStore::setRecord(int32_t recordId, VMPtr<ByteArray> newData, int32_t 
                             int32_t numBytes)
 {
     checkData(newData, offset, numBytes, this);
-    if (HAL_setRecord(handle, recordId, bytesAt(newData, offset), newData ? numBytes : 0) != 0)
-        vm_throwNew<RecordStoreException>();
+    checkStatus(HAL_setRecord(handle, recordId, bytesAt(newData, offset), newData ? numBytes : 0));
     notifyListeners(Change::Changed, recordId);
 }
 
@@ -351,8 +357,7 @@ VMPtr<RecordStore::IntArray> RecordStore::getRecordIDs()
     // notes the notices told while it rebuilds).
     checkOpen();
     std::vector<int32_t> listed;
-    if (HAL_getRecordIDs(handle, &listed) != 0)
-        vm_throwNew<RecordStoreException>();
+    checkStatus(HAL_getRecordIDs(handle, &listed));
     VMPtr<IntArray> ids = IntArray::newArray(int32_t(listed.size()));
     std::copy(listed.begin(), listed.end(), ids->elements());
     return ids;

@@ -309,8 +309,8 @@ TEST_F(ShopMenuPurchaseTest, ARefusedWriteKeepsThePurchaseInPlayAndTheNextWriteS
     buyByKeys();
     std::string said = testing::internal::GetCapturedStderr();
     wince::setDiskFault(wince::DiskFault::None);
-    EXPECT_EQ(said, "Progress cannot be saved to database/store-0 (writing its record); play goes "
-                    "on unsaved, and the next save tries again\n");
+    EXPECT_EQ(said, "Progress cannot be saved to database/store-0 (writing its record: No space "
+                    "left on device); play goes on unsaved, and the next save tries again\n");
     EXPECT_EQ(s->state, ShopMenu::BROWSING);
     EXPECT_EQ(currentProgress(), bought);
     EXPECT_EQ(MainGame::money, bought.money);
