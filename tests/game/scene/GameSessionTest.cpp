@@ -117,6 +117,15 @@ protected:
         holdFrames();
     }
 
+    // The progress of a first start with money to spend, saved: the test's
+    // own, whatever ran before in this process. Made before the main menu.
+    static void saveProgressWithMoney()
+    {
+        main::Game::resetProgress();
+        main::Game::money = kMoney;
+        ASSERT_TRUE(main::Main::game->saveProgress());
+    }
+
     // The scene of id, as S, once current and entered; null when it did not
     // come.
     template<class S>
@@ -329,6 +338,10 @@ TEST_F(GameSessionTest, OpeningMenusShopPlayAboutOptionsAndQuit)
 
     // The opening: the logo, then the sound question in its start-up mode.
     ASSERT_NE(waitForScene<LogoScene>(SceneManager::LOGO), nullptr);
+    // Money to spend later, in the save data as play would leave it (before
+    // the main menu, whose demo puts its own weapon level in play and the
+    // one it found back as it ends).
+    ASSERT_NO_FATAL_FAILURE(saveProgressWithMoney());
     // By the logo's own clock: the frames before the first held one are not
     // counted alike from run to run.
     ASSERT_TRUE(runUntil([] {
@@ -354,10 +367,6 @@ TEST_F(GameSessionTest, OpeningMenusShopPlayAboutOptionsAndQuit)
     ASSERT_TRUE(frames(10));
     picture("main-menu");
     EXPECT_EQ(menu->selectedItem, 0);
-
-    // Money to spend later, in the save data as play would leave it.
-    main::Game::money = kMoney;
-    ASSERT_TRUE(main::Main::game->saveProgress());
 
     // Item 0 by a touch on the select button: held, it only shows pressed;
     // lifted, the stage selection, which shows the saved money, on stage 1.
@@ -578,10 +587,7 @@ TEST_F(GameSessionTest, APurchaseOutlivesTheProgramsEndInTheShop)
 {
     startGame();
     ASSERT_NE(waitForScene<LogoScene>(SceneManager::LOGO), nullptr);
-    // Progress of its own, whatever ran before in this process.
-    main::Game::resetProgress();
-    main::Game::money = kMoney;
-    ASSERT_TRUE(main::Main::game->saveProgress());
+    ASSERT_NO_FATAL_FAILURE(saveProgressWithMoney());
     SceneManager::instance->changeScene(SceneManager::STAGE_SELECT);
     ASSERT_NE(waitForScene<StageSelectMenu>(SceneManager::STAGE_SELECT), nullptr);
     ASSERT_TRUE(tapKey(kSoftRight));
