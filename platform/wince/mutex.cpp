@@ -321,10 +321,19 @@ ByteOutcome takeByte(int folder, const std::string& name)
     reachStep(wince::FolderLockStep::ByteTaken);
     struct flock other = byte;
     other.l_type = F_WRLCK;  // in the way of any other program's lock on the byte
+    ByteOutcome outcome = {0, 0, {}};
     if (::fcntl(folder, F_OFD_GETLK, &other) != 0) {
-        return {-2, errno, {}};
+        outcome = {-2, errno, {}};
+    } else if (other.l_type != F_UNLCK) {
+        outcome.result = -1;
     }
-    return {other.l_type == F_UNLCK ? 0 : -1, 0, {}};
+    if (outcome.result != 0) {
+        // Let go before the folder's flock is, so the next start does not
+        // find a byte nobody owns.
+        byte.l_type = F_UNLCK;
+        ::fcntl(folder, F_OFD_SETLK, &byte);
+    }
+    return outcome;
 }
 
 // Takes the name's byte of the open folder under the folder's own lock,

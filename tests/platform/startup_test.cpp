@@ -6,6 +6,7 @@
 
 #include <thread>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -414,6 +415,31 @@ std::string privateFolder(const AppFolder& app, const std::string& name)
     return folder;
 }
 
+// A flock on a folder held for a scope, as a script's flock or a copy
+// stopped in a debugger while it takes its name would hold it (a flock
+// belongs to its open description, so this process stands for another).
+class FolderFlock {
+public:
+    explicit FolderFlock(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        held_ = fd_ >= 0 && ::flock(fd_, LOCK_SH | LOCK_NB) == 0;
+    }
+    ~FolderFlock()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FolderFlock(const FolderFlock&) = delete;
+    FolderFlock& operator=(const FolderFlock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
 // Another program holds the folder's own lock (a script's flock, a copy
 // stopped in a debugger while it takes its name): a start waits a moment,
 // then takes the name's byte and looks for another copy's without it. A copy
@@ -442,14 +468,12 @@ TEST(Startup, WhileAnotherProgramHoldsTheFolderLockACopyIsStillFound)
         {
             vxtest::ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", mine.c_str());
             vxtest::ScopedEnv temporaryFolder("TMPDIR", mine.c_str());
-            int held = ::open(game.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            ASSERT_GE(held, 0);
-            ASSERT_EQ(::flock(held, LOCK_SH | LOCK_NB), 0);
+            FolderFlock script(game);
+            ASSERT_TRUE(script.held());
             ::testing::internal::CaptureStderr();
             mutex = CreateMutexW(nullptr, FALSE, u"Local\\Busy");
             error = GetLastError();
             told = ::testing::internal::GetCapturedStderr();
-            ::close(held);
         }
         EXPECT_NE(mutex, nullptr);
         if (copyRuns) {
@@ -529,12 +553,14 @@ TEST(Startup, AFolderItsFileSystemCannotLockIsSaidSoInWords)
 class FolderLockSteps {
 public:
     using Step = wince::FolderLockStep;
+    using Program = std::optional<vxtest::NameHeldElsewhere>;
 
     FolderLockSteps()
     {
         for (int i : {0, 1}) {
             EXPECT_EQ(::pipe(go_[i]), 0);
             s_goes[i] = go_[i][0];
+            s_goWrites[i] = go_[i][1];
         }
         wince::setFolderLockHook(&hold);
     }
@@ -550,17 +576,17 @@ public:
         for (int i : {0, 1}) {
             ::close(go_[i][0]);
             ::close(go_[i][1]);
-            s_goes[i] = -1;
+            s_goes[i] = s_goWrites[i] = -1;
         }
-        for (int fd : told_) {
-            ::close(fd);
+        for (const Held& held : held_) {
+            ::close(held.told);
         }
     }
     FolderLockSteps(const FolderLockSteps&) = delete;
     FolderLockSteps& operator=(const FolderLockSteps&) = delete;
 
     // Forks a program that makes the name, held at its steps; its number.
-    size_t start(std::optional<vxtest::NameHeldElsewhere>& program, const std::u16string& name,
+    size_t start(Program& program, const std::u16string& name,
                  const vxtest::NameHeldElsewhere::Environment& environment)
     {
         int told[2];
@@ -570,24 +596,47 @@ public:
                         vxtest::NameHeldElsewhere::Wait::No);
         ::close(told[1]);
         s_told = -1;
-        told_.push_back(told[0]);
-        return told_.size() - 1;
+        held_.push_back({told[0], &program});
+        return held_.size() - 1;
     }
-    // The step program n reached next, waited for; "ended" when it ended
-    // before.
+    // What program n did next, waited for: the step it reached, "decided"
+    // when it made the name or failed to without reaching one, "ended" when
+    // it ended.
     std::string reached(size_t n)
     {
+        pollfd ready[] = {{held_[n].told, POLLIN, 0},
+                          {(*held_[n].program)->madeDescriptor(), POLLIN, 0}};
+        while (::poll(ready, 2, -1) < 0 && errno == EINTR) {
+        }
+        if (ready[0].revents == 0) {
+            return "decided";
+        }
         char step = 0;
-        return ::read(told_[n], &step, 1) != 1 ? "ended"
-               : step == 'b'                   ? "waiting for the folder's lock"
-                                               : "its byte taken";
+        return ::read(held_[n].told, &step, 1) != 1 ? "ended"
+               : step == 'b'                        ? "waiting for the folder's lock"
+                                                    : "its byte taken";
     }
     void letGo(Step step) { (void)!::write(go_[static_cast<int>(step)][1], "g", 1); }
 
 private:
+    struct Held {
+        int told;
+        Program* program;
+    };
+
     static void hold(Step step)
     {
-        static bool waitTold = false;  // in each forked program
+        // In each forked program: the test's ends of the pipes are closed
+        // at once, so a program held here goes on when the test is gone.
+        static bool waitTold = false;
+        static bool own = false;
+        if (!own) {
+            own = true;
+            for (int& fd : s_goWrites) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
         if (step == Step::FolderBusy) {
             if (waitTold) {
                 return;
@@ -601,9 +650,10 @@ private:
     }
 
     int go_[2][2] = {{-1, -1}, {-1, -1}};  // per step: its pipe
-    std::vector<int> told_;
+    std::vector<Held> held_;
     static inline int s_told = -1;
     static inline int s_goes[2] = {-1, -1};
+    static inline int s_goWrites[2] = {-1, -1};
 };
 
 // The folder's own lock makes the taking of a name's byte and the look for
@@ -615,8 +665,8 @@ TEST(Startup, TwoCopiesStartingAtOnceGiveOneOwner)
     AppFolder app;
     std::string theirs = privateFolder(app, "session-a");
     std::string mine = privateFolder(app, "session-b");
-    std::optional<vxtest::NameHeldElsewhere> first;
-    std::optional<vxtest::NameHeldElsewhere> second;
+    FolderLockSteps::Program first;
+    FolderLockSteps::Program second;
     FolderLockSteps steps;  // lets both go before they are waited for
     size_t one = steps.start(first, u"Local\\Race", {{"XDG_RUNTIME_DIR", theirs}, {"TMPDIR", theirs}});
     ASSERT_EQ(steps.reached(one), "its byte taken");
@@ -628,6 +678,36 @@ TEST(Startup, TwoCopiesStartingAtOnceGiveOneOwner)
     EXPECT_EQ(steps.reached(two), "its byte taken");
     steps.letGo(FolderLockSteps::Step::ByteTaken);
     EXPECT_EQ(second->lastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+}
+
+// Two copies that start at once while another program holds the folder's
+// own lock go on without it: each takes its byte before it looks for the
+// other's, so both looks cannot miss, and the two never both own the name.
+TEST(Startup, TwoCopiesStartingAtOnceWithoutTheFolderLockAreNeverBothOwners)
+{
+    AppFolder app;
+    std::string theirs = privateFolder(app, "session-a");
+    std::string mine = privateFolder(app, "session-b");
+    FolderFlock script(app.path());
+    ASSERT_TRUE(script.held());
+    FolderLockSteps::Program first;
+    FolderLockSteps::Program second;
+    {
+        FolderLockSteps steps;  // lets both go before they are waited for
+        size_t one = steps.start(first, u"Local\\Race", {{"XDG_RUNTIME_DIR", theirs}, {"TMPDIR", theirs}});
+        size_t two = steps.start(second, u"Local\\Race", {{"XDG_RUNTIME_DIR", mine}, {"TMPDIR", mine}});
+        for (size_t n : {one, two}) {
+            ASSERT_EQ(steps.reached(n), "waiting for the folder's lock");
+        }
+        steps.letGo(FolderLockSteps::Step::FolderBusy);
+        steps.letGo(FolderLockSteps::Step::FolderBusy);
+        for (size_t n : {one, two}) {
+            ASSERT_EQ(steps.reached(n), "its byte taken");
+        }
+        steps.letGo(FolderLockSteps::Step::ByteTaken);
+        steps.letGo(FolderLockSteps::Step::ByteTaken);
+        EXPECT_FALSE(first->held() && second->held());
+    }
 }
 
 bool exists(const std::string& file)

@@ -40,6 +40,9 @@ public:
     bool couldWriteFolder() { return told().couldWrite; }
     // Lets the other process close the name and end, and waits for that.
     void release();
+    // Turns readable once the other process has made the name or failed to
+    // (or has ended), for a test that waits on it beside something else.
+    int madeDescriptor() const { return ready_[0]; }
 
 private:
     struct Told {
